@@ -1,0 +1,139 @@
+#include "protocol/configuration_sequence.h"
+
+#include "protocol/datagram_builder.h"
+
+#include <optional>
+
+namespace receiptnet::protocol {
+namespace {
+
+// ConfigStep values: what was sent last.
+enum Step : std::int32_t {
+    Idle = 0,
+    ModeQuerySent = 1,
+    FirstModeSetSent = 2,
+    SecondModeSetSent = 3,
+    ThirdModeSetSent = 4,
+    ChangesSent = 5,  // the changes, then the closing mode set
+    FinishSent = 6,   // ended with an address change
+};
+
+struct ModeBytes {
+    std::uint8_t first;
+    std::uint8_t second;
+};
+
+// The printer's own mode datagram is echoed back with these mode bytes; the
+// second mode set is the echo unchanged.
+constexpr ModeBytes kFirstModeSet{0xF0, 0x19};
+constexpr ModeBytes kThirdModeSet{0xF0, 0x64};
+constexpr ModeBytes kClosingModeSet{0x01, 0x64};
+
+ByteString modeSet(const ByteString& modePacket, std::optional<ModeBytes> bytes)
+{
+    ByteString datagram = modePacket;
+    if (bytes) {
+        datagram[mode::kFirstModeByte] = static_cast<char>(bytes->first);
+        datagram[mode::kSecondModeByte] = static_cast<char>(bytes->second);
+    }
+    return datagram;
+}
+
+// A ModePacket too short for its mode bytes can only come from a printer that
+// broke the protocol; such a sequence stays where it is instead of sending a
+// guess.
+bool haveModePacket(const TPrinterInfo& printer)
+{
+    return printer.ModePacket.size() >= mode::kMinimumSize;
+}
+
+void send(ReplyEffects& effects, ByteString bytes, std::string_view to)
+{
+    effects.sends.push_back({std::move(bytes), std::string(to)});
+}
+
+void onModeQueryReply(TPrinterInfo& printer, const ReceivedDatagram& reply, std::string_view sender, ReplyEffects& effects)
+{
+    const bool awaited = printer.ConfigStep == ModeQuerySent && printer.ChangeIndex == 0 && printer.PendingChanges
+                         && !printer.PendingChanges->empty();
+    if (!awaited || reply.taken().size() < mode::kMinimumSize)
+        return;
+    printer.AddressChanged = false;
+    printer.ModePacket = toByteString(reply.taken());
+    printer.ModePacket[kKindOffset] = static_cast<char>(kind::Set);
+    printer.ConfigStep = FirstModeSetSent;
+    send(effects, modeSet(printer.ModePacket, kFirstModeSet), sender);
+}
+
+void onModeSetReply(PrinterRegistry& registry, std::size_t row, std::string_view sender, ReplyEffects& effects)
+{
+    TPrinterInfo& printer = registry.at(row);
+    switch (printer.ConfigStep) {
+    case SecondModeSetSent:
+        if (!haveModePacket(printer))
+            return;
+        printer.ConfigStep = ThirdModeSetSent;
+        send(effects, modeSet(printer.ModePacket, kThirdModeSet), sender);
+        return;
+    case ThirdModeSetSent: {
+        auto& pending = printer.PendingChanges;
+        if (!pending || printer.ChangeIndex >= static_cast<std::int32_t>(pending->size()))
+            return;
+        const ByteString& change = (*pending)[static_cast<std::size_t>(printer.ChangeIndex++)];
+        printer.ConfigStep = ChangesSent;
+        send(effects, change, sender);
+        return;
+    }
+    case ChangesSent:
+        if (!printer.AddressChanged)
+            return;
+        registry.setPrinterAddress(row, printer.IPAddress);
+        // The printer still listens on its old address until it has finished.
+        send(effects, BuildQuery(cmdFinishA), sender);
+        send(effects, BuildQuery(cmdFinishB), sender);
+        printer.ConfigStep = FinishSent;
+        effects.changedRow = row;
+        return;
+    default:
+        if (!haveModePacket(printer))
+            return;
+        ++printer.ConfigStep;
+        send(effects, modeSet(printer.ModePacket, std::nullopt), sender);
+        return;
+    }
+}
+
+} // namespace
+
+OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteString> changes)
+{
+    printer.PendingChanges = std::move(changes);
+    printer.ConfigStep = ModeQuerySent;
+    printer.ChangeIndex = 0;
+    return {BuildQuery(cmdConfigMode), printer.IP};
+}
+
+void onSetReply(TPrinterInfo& printer, std::string_view sender, ReplyEffects& effects)
+{
+    auto& pending = printer.PendingChanges;
+    if (!pending)
+        return;
+    if (printer.ChangeIndex < static_cast<std::int32_t>(pending->size())) {
+        send(effects, (*pending)[static_cast<std::size_t>(printer.ChangeIndex++)], sender);
+        return;
+    }
+    pending.reset();
+    if (haveModePacket(printer))
+        send(effects, modeSet(printer.ModePacket, kClosingModeSet), sender);
+}
+
+void onModeReply(PrinterRegistry& registry, std::size_t row, const ReceivedDatagram& reply, std::string_view sender,
+                 ReplyEffects& effects)
+{
+    if (reply.kind() == kind::QueryReply)
+        onModeQueryReply(registry.at(row), reply, sender, effects);
+    else if (reply.kind() == kind::SetReply)
+        onModeSetReply(registry, row, sender, effects);
+}
+
+} // namespace receiptnet::protocol

@@ -1,0 +1,38 @@
+#pragma once
+
+// The datagrams the system sends, byte for byte.
+
+#include "protocol/datagram_format.h"
+#include "protocol/field_codec.h"
+
+#include <string_view>
+
+namespace receiptnet::protocol {
+
+/// The 14-byte query for a command: "EPSON" "Q" command, status 0, no Data.
+ByteString BuildQuery(const Command& command);
+
+/// The 14-byte broadcast probe.
+ByteString buildProbe();
+
+/// The 270-byte Location set; the text is cut to 256 bytes.
+ByteString buildLocationSet(std::string_view location);
+
+/// The 270-byte Administrator set; the text is cut to 256 bytes.
+ByteString buildAdministratorSet(std::string_view administrator);
+
+/// What a TCP/IP set carries besides its fixed bytes.
+struct TcpIpSettings {
+    MacBytes mac{};
+    bool dhcp = false;
+    bool apipa = false; // only written when DHCP is on
+    bool ping = false;
+    Ipv4Bytes address{};
+    Ipv4Bytes subnetMask{};
+    Ipv4Bytes gateway{};
+};
+
+/// The 35-byte TCP/IP set.
+ByteString buildTcpIpSet(const TcpIpSettings& settings);
+
+} // namespace receiptnet::protocol

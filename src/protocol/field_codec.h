@@ -1,0 +1,39 @@
+#pragma once
+
+// The encodings of addresses, MAC addresses and texts inside control datagrams.
+
+#include "text/byte_string.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace receiptnet::protocol {
+
+using Ipv4Bytes = std::array<std::uint8_t, 4>;
+using MacBytes = std::array<std::uint8_t, 6>;
+
+/// Four bytes in network order as dotted decimal ("0.0.0.0" for zeros).
+std::string dottedFromBytes(std::span<const std::uint8_t, 4> bytes);
+
+/// Strict dotted-quad parse (four decimal numbers 0-255); nullopt otherwise.
+std::optional<Ipv4Bytes> bytesFromDotted(std::string_view dotted);
+
+/// Six bytes as twelve upper-case hexadecimal digits, no separators.
+std::string macToHex(std::span<const std::uint8_t, 6> bytes);
+
+/// Twelve hexadecimal digits (either case) back to six bytes; nullopt when
+/// the text is not exactly that.
+std::optional<MacBytes> macFromHex(std::string_view hex);
+
+/// A text field's content: its bytes before the first zero byte, or all of
+/// them when it holds none.
+ByteString textFromField(std::span<const std::uint8_t> field);
+
+/// Writes text into a zero-filled field, cut to the field's width.
+void writeTextField(std::span<std::uint8_t> field, std::string_view text);
+
+} // namespace receiptnet::protocol

@@ -1,0 +1,103 @@
+#include "protocol/reply_handler.h"
+
+#include "protocol/configuration_sequence.h"
+#include "protocol/datagram_builder.h"
+#include "protocol/received_datagram.h"
+
+namespace receiptnet::protocol {
+namespace {
+
+// Each row stores every field it owns, also from a datagram too short to
+// hold them (they then read as zeros), and then asks for the next link of the
+// chain, but only after a query reply: set replies during a configuration
+// store their fields and stop there.
+
+void storeIdentity(TPrinterInfo& p, const ReceivedDatagram& d)
+{
+    p.SerialNumber = d.text(identity::SerialNumber);
+    p.HardwareVersion = d.version(identity::HardwareVersion);
+    p.SoftwareVersion = d.version(identity::SoftwareVersion);
+    p.MACAddress = d.mac(identity::MACAddress);
+}
+
+void storePrinterInfo(TPrinterInfo& p, const ReceivedDatagram& d)
+{
+    p.PrinterID = d.byte(printer_info::PrinterID);
+    p.PrinterType = d.byte(printer_info::PrinterType);
+    p.ROMVersion = d.byte(printer_info::ROMVersion);
+    p.ModelName = d.text(printer_info::ModelName);
+}
+
+void storeTcpIp(TPrinterInfo& p, const ReceivedDatagram& d)
+{
+    p.IPFlags = static_cast<std::uint16_t>(d.byte(tcp_ip::FirstFlags) | d.byte(tcp_ip::SecondFlags) << 8);
+    p.IPAddress = d.dotted(tcp_ip::IPAddress);
+    p.SubnetMask = d.dotted(tcp_ip::SubnetMask);
+    p.Gateway = d.dotted(tcp_ip::Gateway);
+    // A TCP/IP reply that is not a query reply acknowledges new settings.
+    if (d.kind() != kind::QueryReply)
+        p.AddressChanged = true;
+}
+
+void storeLocation(TPrinterInfo& p, const ReceivedDatagram& d) { p.Location = d.text(kTextData); }
+void storeAdministrator(TPrinterInfo& p, const ReceivedDatagram& d) { p.Administrator = d.text(kTextData); }
+
+struct ChainRow {
+    Command command;
+    std::optional<std::uint8_t> onlyKind; // the row applies to this kind alone
+    void (*store)(TPrinterInfo&, const ReceivedDatagram&);
+    std::optional<Command> nextQuery; // sent after a "q" reply
+    bool nextAfterAnyKind;            // ...or after any reply the row handles
+};
+
+constexpr ChainRow kChain[] = {
+    {cmdIdentity, kind::ProbeReply, storeIdentity, cmdPrinterInfo, true},
+    {cmdPrinterInfo, std::nullopt, storePrinterInfo, cmdTcpIp, false},
+    {cmdTcpIp, std::nullopt, storeTcpIp, cmdLocation, false},
+    {cmdLocation, std::nullopt, storeLocation, cmdAdministrator, false},
+    {cmdAdministrator, std::nullopt, storeAdministrator, std::nullopt, false},
+};
+
+} // namespace
+
+ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t> bytes, std::string_view sender,
+                         std::string_view localAddress)
+{
+    ReplyEffects effects;
+    const ReceivedDatagram datagram(bytes);
+    switch (datagram.acceptance()) {
+    case Acceptance::Dropped:
+        return effects;
+    case Acceptance::ProtocolError:
+        effects.protocolError = true;
+        return effects;
+    case Acceptance::Accepted:
+        break;
+    }
+
+    auto [printer, row, added] = registry.FindOrAddPrinter(sender, localAddress);
+    effects.changedRow = row;
+    effects.rowAdded = added;
+
+    const Command command = datagram.command();
+    if (command == cmdConfigMode) {
+        onModeReply(registry, row, datagram, sender, effects);
+        return effects;
+    }
+    if (datagram.kind() == kind::SetReply)
+        onSetReply(printer, sender, effects);
+
+    for (const ChainRow& chainRow : kChain) {
+        if (chainRow.command != command)
+            continue;
+        if (chainRow.onlyKind && *chainRow.onlyKind != datagram.kind())
+            break;
+        chainRow.store(printer, datagram);
+        if (chainRow.nextQuery && (chainRow.nextAfterAnyKind || datagram.kind() == kind::QueryReply))
+            effects.sends.push_back({BuildQuery(*chainRow.nextQuery), std::string(sender)});
+        break;
+    }
+    return effects;
+}
+
+} // namespace receiptnet::protocol

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "protocol/reply_effects.h"
+#include "registry/printer_registry.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace receiptnet::protocol {
+
+/// Handles one datagram that reached the control endpoint: applies the
+/// receiving rules, registers the sender, stores the reply's fields, runs the
+/// configuration branches, and returns the follow-up to send. sender is the
+/// datagram's dotted source address; localAddress the endpoint's current
+/// local address, which a new record keeps as its LocalIP.
+ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t> datagram,
+                         std::string_view sender, std::string_view localAddress);
+
+} // namespace receiptnet::protocol

@@ -1,0 +1,50 @@
+#include "registry/printer_registry.h"
+
+#include <utility>
+
+namespace receiptnet {
+
+PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, std::string_view localIp)
+{
+    std::string key(ip);
+    if (auto found = firstRowByIp_.find(key); found != firstRowByIp_.end())
+        return {*records_[found->second], found->second, false};
+
+    auto record = std::make_unique<TPrinterInfo>();
+    record->LocalIP = localIp;
+    record->IP = key;
+    const std::size_t row = records_.size();
+    records_.push_back(std::move(record));
+    firstRowByIp_.emplace(std::move(key), row);
+    return {*records_.back(), row, true};
+}
+
+void PrinterRegistry::setPrinterAddress(std::size_t row, std::string_view ip)
+{
+    TPrinterInfo& printer = at(row);
+    std::string old = std::exchange(printer.IP, std::string(ip));
+    reindex(old);
+    reindex(printer.IP);
+}
+
+void PrinterRegistry::reindex(const std::string& ip)
+{
+    firstRowByIp_.erase(ip);
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+        if (records_[row]->IP == ip) {
+            firstRowByIp_.emplace(ip, row);
+            return;
+        }
+    }
+}
+
+ByteString PrinterCaption(const TPrinterInfo& printer)
+{
+    if (printer.ModelName.empty())
+        return printer.IP;
+    if (printer.Location.empty())
+        return printer.ModelName + " (" + printer.IP + ")";
+    return printer.Location + " (" + printer.ModelName + ", " + printer.IP + ")";
+}
+
+} // namespace receiptnet
