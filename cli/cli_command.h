@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace receiptnet::cli {
+
+/// A subcommand: takes its own arguments (after its name) and returns the
+/// process exit code. Runs with a QCoreApplication already in place.
+using CommandFunction = int (*)(const QStringList& arguments);
+
+int runDiscover(const QStringList& arguments);
+
+} // namespace receiptnet::cli

@@ -1,0 +1,52 @@
+// receiptnet-cli: the printer tools for scripts and terminals, on the same
+// core and network layer as the window.
+
+#include "cli_command.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    receiptnet::cli::CommandFunction run;
+    std::string_view summary;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"discover", receiptnet::cli::runDiscover, "find the printers on a local network"},
+};
+
+int usage(FILE* to)
+{
+    std::fprintf(to, "usage: receiptnet-cli COMMAND [OPTIONS]\n\ncommands:\n");
+    for (const auto& sub : kSubcommands)
+        std::fprintf(to, "  %-10.*s %.*s\n", int(sub.name.size()), sub.name.data(), int(sub.summary.size()),
+                     sub.summary.data());
+    std::fprintf(to, "\n'receiptnet-cli COMMAND --help' describes a command.\n");
+    return to == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("receiptnet-cli");
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.isEmpty())
+        return usage(stderr);
+    const QString name = arguments.takeFirst();
+    if (name == "--help" || name == "-h" || name == "help")
+        return usage(stdout);
+    for (const auto& sub : kSubcommands)
+        if (name == QLatin1StringView(sub.name.data(), qsizetype(sub.name.size())))
+            return sub.run(arguments);
+    std::fprintf(stderr, "receiptnet-cli: unknown command '%s'\n\n", qPrintable(name));
+    return usage(stderr);
+}

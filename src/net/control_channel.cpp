@@ -1,0 +1,46 @@
+#include "net/control_channel.h"
+
+#include "net/socket_error.h"
+#include "protocol/datagram_builder.h"
+#include "protocol/reply_handler.h"
+
+namespace receiptnet::net {
+
+ControlChannel::ControlChannel(PrinterRegistry& registry, QObject* parent, int receiveBufferBytes)
+    : QObject(parent)
+    , registry_(registry)
+    , endpoint_(this, receiveBufferBytes)
+{
+    endpoint_.setHandler([this](const IncomingDatagram& datagram) { onDatagram(datagram); });
+}
+
+void ControlChannel::search(const std::string& localAddress)
+{
+    endpoint_.close();
+    endpoint_.setBindAddress(localAddress);
+    endpoint_.broadcast(protocol::buildProbe(), protocol::kControlPort);
+}
+
+void ControlChannel::onDatagram(const IncomingDatagram& datagram)
+{
+    carryOut(protocol::handleReply(registry_, asBytes(datagram.bytes), datagram.senderAddress,
+                                   endpoint_.bindAddress()));
+}
+
+void ControlChannel::carryOut(const protocol::ReplyEffects& effects)
+{
+    for (const auto& out : effects.sends) {
+        try {
+            endpoint_.send(out.bytes, out.address, out.port);
+        } catch (const SocketError&) {
+            // A follow-up that cannot leave is lost like one that is never
+            // answered: that printer's chain stops, every other goes on.
+        }
+    }
+    if (effects.protocolError)
+        emit protocolError();
+    if (effects.changedRow)
+        emit(effects.rowAdded ? printerAdded(*effects.changedRow) : printerChanged(*effects.changedRow));
+}
+
+} // namespace receiptnet::net

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "net/udp_endpoint.h"
+#include "registry/printer_registry.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <string>
+
+namespace receiptnet::protocol {
+struct ReplyEffects;
+}
+
+namespace receiptnet::net {
+
+/// The control protocol on the network: the one UDP endpoint, with every
+/// datagram that reaches it run through the reply handler against the
+/// registry, and the handler's follow-ups sent. Lives on the UI thread.
+class ControlChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit ControlChannel(PrinterRegistry& registry, QObject* parent = nullptr,
+                            int receiveBufferBytes = 8 << 20);
+
+    /// Closes the endpoint, binds it to localAddress (empty: all interfaces)
+    /// and broadcasts the probe. Printers found earlier stay listed. Throws
+    /// SocketError when the address cannot be bound or the probe not sent.
+    void search(const std::string& localAddress);
+
+    UdpEndpoint& endpoint() { return endpoint_; }
+
+signals:
+    /// A printer answered with a non-zero status: tell the user. Reception
+    /// waits until the slots connected here have returned.
+    void protocolError();
+    /// A new row was appended to the registry.
+    void printerAdded(std::size_t row);
+    /// A row's fields were stored again.
+    void printerChanged(std::size_t row);
+
+private:
+    void onDatagram(const IncomingDatagram& datagram);
+    void carryOut(const protocol::ReplyEffects& effects);
+
+    PrinterRegistry& registry_;
+    UdpEndpoint endpoint_;
+};
+
+} // namespace receiptnet::net

@@ -1,0 +1,187 @@
+#include "net/udp_endpoint.h"
+
+#include "net/socket_error.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace receiptnet::net {
+namespace {
+
+// The largest datagram read; longer ones arrive cut to this size, which is
+// far beyond any control datagram.
+constexpr std::size_t kReadSize = 8192;
+// The receive thread looks at its stop flag at least this often even when the
+// wake-up pipe is somehow lost.
+constexpr int kStopCheckMilliseconds = 1000;
+// Address text given for a binding no interface can hold.
+constexpr int kAddressNotAvailable = 10049;
+
+sockaddr_in toSockaddr(const std::string& address, std::uint16_t port)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    if (address.empty())
+        sa.sin_addr.s_addr = htonl(INADDR_ANY);
+    else if (inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1)
+        throw SocketError(kAddressNotAvailable);
+    return sa;
+}
+
+std::string dotted(const in_addr& addr)
+{
+    std::array<char, INET_ADDRSTRLEN> text{};
+    inet_ntop(AF_INET, &addr, text.data(), text.size());
+    return text.data();
+}
+
+} // namespace
+
+UdpEndpoint::UdpEndpoint(QObject* parent, int receiveBufferBytes)
+    : QObject(parent)
+    , receiveBufferBytes_(receiveBufferBytes)
+{
+}
+
+UdpEndpoint::~UdpEndpoint()
+{
+    close();
+}
+
+void UdpEndpoint::open()
+{
+    const sockaddr_in local = toSockaddr(bindAddress_, 0);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw socketErrorFromErrno(errno);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    if (receiveBufferBytes_ > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes_, sizeof receiveBufferBytes_);
+    sockaddr_in bound{};
+    socklen_t boundSize = sizeof bound;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundSize) < 0
+        || ::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        throw socketErrorFromErrno(error);
+    }
+    fd_ = fd;
+    bindAddress_ = dotted(bound.sin_addr);
+    port_ = ntohs(bound.sin_port);
+    stopping_ = false;
+    receiver_ = std::thread(&UdpEndpoint::receiveLoop, this, fd_, wakePipe_[0]);
+}
+
+void UdpEndpoint::close()
+{
+    if (!isOpen())
+        return;
+    stopping_ = true;
+    [[maybe_unused]] auto written = ::write(wakePipe_[1], "x", 1);
+    receiver_.join();
+    ::close(fd_);
+    ::close(wakePipe_[0]);
+    ::close(wakePipe_[1]);
+    fd_ = -1;
+    wakePipe_[0] = wakePipe_[1] = -1;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.clear();
+    }
+    bindAddress_.clear();
+    port_ = 0;
+}
+
+void UdpEndpoint::broadcast(std::string_view datagram, std::uint16_t port)
+{
+    send(datagram, "255.255.255.255", port);
+}
+
+void UdpEndpoint::send(std::string_view datagram, const std::string& address, std::uint16_t port)
+{
+    const sockaddr_in to = toSockaddr(address, port);
+    if (!isOpen())
+        open();
+    if (::sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to)
+        < 0)
+        throw socketErrorFromErrno(errno);
+}
+
+void UdpEndpoint::receiveLoop(int fd, int wakeFd)
+{
+    std::array<char, kReadSize> buffer{};
+    std::array<pollfd, 2> waits{{{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
+    while (!stopping_) {
+        if (::poll(waits.data(), waits.size(), kStopCheckMilliseconds) < 0 && errno != EINTR)
+            break;
+        if (stopping_ || !(waits[0].revents & (POLLIN | POLLERR)))
+            continue;
+        // Take everything the socket holds before sleeping again, so the
+        // kernel buffer never fills while the UI thread is busy.
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t fromSize = sizeof from;
+            const ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                         reinterpret_cast<sockaddr*>(&from), &fromSize);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    break;
+                if (errno == EINTR)
+                    continue;
+                const QString message = QString::fromStdString(socketErrorFromErrno(errno).what());
+                QMetaObject::invokeMethod(this, [this, message] { emit receptionEnded(message); }, Qt::QueuedConnection);
+                return;
+            }
+            // An empty datagram carries nothing, not even a signature; it is
+            // dropped like any other too short to be a printer's.
+            if (n == 0)
+                continue;
+            bool wasEmpty = false;
+            {
+                std::lock_guard lock(queueMutex_);
+                wasEmpty = queue_.empty();
+                queue_.push_back({ByteString(buffer.data(), static_cast<std::size_t>(n)), dotted(from.sin_addr),
+                                  ntohs(from.sin_port)});
+            }
+            if (wasEmpty)
+                QMetaObject::invokeMethod(this, &UdpEndpoint::deliverQueued, Qt::QueuedConnection);
+        }
+    }
+}
+
+void UdpEndpoint::deliverQueued()
+{
+    // A handler that opens a modal box spins a nested event loop, which may
+    // call us again: the outer call goes on once the handler returns.
+    if (delivering_)
+        return;
+    delivering_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{delivering_};
+    for (;;) {
+        IncomingDatagram datagram;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty())
+                return;
+            datagram = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (handler_)
+            handler_(datagram);
+    }
+}
+
+} // namespace receiptnet::net

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "text/byte_string.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace receiptnet::net {
+
+/// One datagram as it reached the endpoint.
+struct IncomingDatagram {
+    ByteString bytes;
+    std::string senderAddress; // dotted
+    std::uint16_t senderPort = 0;
+};
+
+/// The single UDP socket of the control protocol, with one binding.
+///
+/// Closed at first; any send through a closed endpoint opens it on the
+/// binding's address and a port the system picks. While open, a receive
+/// thread drains the socket without pause into a queue, because a thousand
+/// printers answering one probe overflow any kernel buffer an ordinary user
+/// can ask for; the handler is then called on the thread that owns the
+/// endpoint (the UI thread), one datagram at a time, in arrival order, and is
+/// never re-entered, also not from a nested event loop such as a modal box.
+class UdpEndpoint : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const IncomingDatagram&)>;
+
+    /// receiveBufferBytes is asked of the kernel (which caps it at
+    /// net.core.rmem_max); 0 keeps the system default.
+    explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = 8 << 20);
+    ~UdpEndpoint() override;
+
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+
+    /// The binding's local address: empty binds to all interfaces. Takes
+    /// effect at the next opening.
+    void setBindAddress(const std::string& address) { bindAddress_ = address; }
+    /// The binding's address: the socket's real one while open ("0.0.0.0"
+    /// for all interfaces), empty after close() until set again.
+    const std::string& bindAddress() const { return bindAddress_; }
+    /// The binding's port: the socket's real one while open, else 0.
+    std::uint16_t port() const { return port_; }
+    bool isOpen() const { return fd_ >= 0; }
+
+    /// Stops reception, closes the socket and clears the binding's address
+    /// and port. Queued datagrams of the old socket are dropped with it.
+    void close();
+
+    /// Sends to 255.255.255.255. Throws SocketError.
+    void broadcast(std::string_view datagram, std::uint16_t port);
+    /// Sends to a dotted address. Throws SocketError.
+    void send(std::string_view datagram, const std::string& address, std::uint16_t port);
+
+signals:
+    /// Reception stopped on a socket error; it resumes at the next opening.
+    void receptionEnded(const QString& message);
+
+private:
+    void open();
+    void receiveLoop(int fd, int wakeFd);
+    void deliverQueued();
+
+    Handler handler_;
+    std::string bindAddress_;
+    std::uint16_t port_ = 0;
+    int receiveBufferBytes_;
+    int fd_ = -1;
+    int wakePipe_[2] = {-1, -1};
+    std::thread receiver_;
+    std::atomic<bool> stopping_{false};
+
+    std::mutex queueMutex_;
+    std::deque<IncomingDatagram> queue_;
+    bool delivering_ = false;
+};
+
+} // namespace receiptnet::net
