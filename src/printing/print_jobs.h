@@ -1,0 +1,34 @@
+#pragma once
+
+// The five print jobs, byte for byte. A job is exactly these bytes: nothing
+// (no initialisation, no code table, no final feed or cut) is added around
+// it, so that printing text and then cutting takes two jobs.
+
+#include "printing/pixel_image.h"
+#include "text/byte_string.h"
+
+#include <string_view>
+
+namespace receiptnet::printing {
+
+/// The three jobs that never change while the program runs, built once.
+struct FixedPrintJobs {
+    ByteString FBitmapCommand; ///< the raster image of the built-in picture
+    ByteString FCutCommand;    ///< partial paper cut
+    ByteString FDrawerCommand; ///< cash drawer pulse
+};
+
+/// Builds the fixed jobs, the raster image from the given picture.
+FixedPrintJobs buildFixedPrintJobs(const PixelImage& picture);
+
+/// The CODE39 barcode job for text, 64 dots high with its characters printed
+/// below. The text goes out unchecked as Windows-1252 bytes: the printer, not
+/// this program, decides what CODE39 accepts.
+ByteString BarcodeCommand(std::u16string_view text);
+
+/// The plain text job for memo text: every line break (LF, CR LF or a lone
+/// CR) becomes CR LF, every other character one Windows-1252 byte ("?" if the
+/// code page lacks it). No break is added after the last line.
+ByteString plainTextJob(std::u16string_view text);
+
+} // namespace receiptnet::printing
