@@ -1,0 +1,46 @@
+#pragma once
+
+// Writing datagrams in tests the way they appear in a capture.
+
+#include "protocol/datagram_format.h"
+#include "text/byte_string.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace receiptnet::testing {
+
+inline ByteString bytes(std::initializer_list<int> values)
+{
+    ByteString out;
+    for (int v : values)
+        out += static_cast<char>(v);
+    return out;
+}
+
+/// A reply as a printer sends it: header, then Data laid out at its offsets.
+inline ByteString reply(std::uint8_t kind, const protocol::Command& command, std::size_t dataLength = 0,
+                        std::uint16_t status = 0)
+{
+    ByteString d(protocol::kHeaderSize + dataLength, '\0');
+    d.replace(0, 5, "EPSON");
+    d[protocol::kKindOffset] = static_cast<char>(kind);
+    for (std::size_t i = 0; i < 4; ++i)
+        d[protocol::kCommandOffset + i] = static_cast<char>(command[i]);
+    d[protocol::kStatusOffset] = static_cast<char>(status >> 8);
+    d[protocol::kStatusOffset + 1] = static_cast<char>(status & 0xFF);
+    d[protocol::kDataLengthOffset] = static_cast<char>(dataLength >> 8);
+    d[protocol::kDataLengthOffset + 1] = static_cast<char>(dataLength & 0xFF);
+    return d;
+}
+
+/// Writes bytes at a datagram offset, growing it when needed.
+inline void put(ByteString& datagram, std::size_t offset, std::string_view what)
+{
+    if (datagram.size() < offset + what.size())
+        datagram.resize(offset + what.size(), '\0');
+    datagram.replace(offset, what.size(), what);
+}
+
+} // namespace receiptnet::testing

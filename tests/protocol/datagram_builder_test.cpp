@@ -1,0 +1,106 @@
+#include "protocol/datagram_builder.h"
+
+#include "bytes_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace receiptnet;
+using namespace receiptnet::protocol;
+using receiptnet::testing::bytes;
+
+namespace {
+
+struct QueryCase {
+    const char* name;
+    Command command;
+    ByteString expected;
+};
+
+class BuildQueryTest : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(BuildQueryTest, IsFourteenBytesWithTheCommand)
+{
+    EXPECT_EQ(BuildQuery(GetParam().command), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BuildQueryTest,
+    ::testing::Values(
+        QueryCase{"PrinterInfo", cmdPrinterInfo, bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x51, 0x03, 0, 0, 0, 0, 0, 0, 0})},
+        QueryCase{"TcpIp", cmdTcpIp, bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x51, 0, 0, 0, 0x10, 0, 0, 0, 0})},
+        QueryCase{"ConfigMode", cmdConfigMode, bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x51, 0, 0, 1, 0, 0, 0, 0, 0})},
+        QueryCase{"FinishB", cmdFinishB, bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x51, 3, 0, 0, 0x17, 0, 0, 0, 0})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ProbeTest, IsTheFixedBroadcastDatagram)
+{
+    EXPECT_EQ(buildProbe(), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x50, 0x00, 0xFF, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(TextSetTest, ShortTextIsZeroFilledTo270Bytes)
+{
+    const ByteString set = buildLocationSet("Caisse 1");
+    ASSERT_EQ(set.size(), 270u);
+    EXPECT_EQ(set.substr(0, 14), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x53, 0, 0, 0, 3, 0, 0, 0x01, 0x00}));
+    EXPECT_EQ(set.substr(14, 8), "Caisse 1");
+    EXPECT_EQ(set.substr(22), ByteString(248, '\0'));
+}
+
+TEST(TextSetTest, TextIsCutTo256BytesAndFillsTheFieldWithoutTerminator)
+{
+    const ByteString exact(256, 'x');
+    EXPECT_EQ(buildAdministratorSet(exact).substr(14), exact);
+    const ByteString longer = exact + "overflow";
+    const ByteString set = buildAdministratorSet(longer);
+    EXPECT_EQ(set.size(), 270u);
+    EXPECT_EQ(set.substr(14), exact);
+    EXPECT_EQ(set[9], 0x04);
+}
+
+TEST(TextSetTest, ZeroBytesInsideTheTextTravelAsTheyAre)
+{
+    const ByteString text("a\0b", 3);
+    EXPECT_EQ(buildLocationSet(text).substr(14, 3), text);
+}
+
+struct TcpIpCase {
+    const char* name;
+    bool dhcp, apipa, ping;
+    int first, second;
+};
+
+class TcpIpSetFlagsTest : public ::testing::TestWithParam<TcpIpCase> {};
+
+TEST_P(TcpIpSetFlagsTest, WritesTheFlagPair)
+{
+    const auto& c = GetParam();
+    const ByteString set = buildTcpIpSet({.dhcp = c.dhcp, .apipa = c.apipa, .ping = c.ping});
+    EXPECT_EQ(static_cast<std::uint8_t>(set[21]), c.first);
+    EXPECT_EQ(static_cast<std::uint8_t>(set[22]), c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TcpIpSetFlagsTest,
+                         ::testing::Values(TcpIpCase{"Fixed", false, false, false, 0x80, 0x00},
+                                           TcpIpCase{"FixedApipaIgnored", false, true, false, 0x80, 0x00},
+                                           TcpIpCase{"Dhcp", true, false, false, 0x00, 0x04},
+                                           TcpIpCase{"DhcpApipa", true, true, false, 0x00, 0x14},
+                                           TcpIpCase{"FixedPing", false, false, true, 0x80, 0x08},
+                                           TcpIpCase{"DhcpPing", true, false, true, 0x00, 0x0C},
+                                           TcpIpCase{"DhcpApipaPing", true, true, true, 0x00, 0x1C}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(TcpIpSetTest, CarriesMacAndAddressesInNetworkOrder)
+{
+    TcpIpSettings settings;
+    settings.mac = *macFromHex("001122AABBCC");
+    settings.ping = true;
+    settings.address = *bytesFromDotted("192.168.1.50");
+    settings.subnetMask = *bytesFromDotted("255.255.255.0");
+    settings.gateway = *bytesFromDotted("192.168.1.1");
+    const ByteString set = buildTcpIpSet(settings);
+    EXPECT_EQ(set.substr(0, 14), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x53, 0, 0, 0, 0x10, 0, 0, 0x00, 0x15}));
+    EXPECT_EQ(set.substr(14), bytes({0x01, 0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC, 0x80, 0x08, 0xC0, 0xA8, 0x01, 0x32,
+                                     0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01}));
+}
+
+} // namespace
