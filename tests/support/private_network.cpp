@@ -1,8 +1,9 @@
 #include "support/private_network.h"
 
+#include <net/if.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace receiptnet::testing {
@@ -11,14 +12,21 @@ void requirePrivateNetwork()
 {
     // Inside the namespace made by scripts/in-netns.sh the only interface is
     // our own loopback; anything else means we could reach a real network.
-    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net")) {
-        const std::string name = entry.path().filename().string();
+    // (if_nameindex asks the kernel about our own namespace; /sys may show
+    // the host's.)
+    struct if_nameindex* interfaces = if_nameindex();
+    bool isolated = interfaces != nullptr;
+    for (struct if_nameindex* i = interfaces; i && i->if_index != 0; ++i) {
+        const std::string name = i->if_name;
         if (name != "lo" && name.rfind("rn", 0) != 0) {
             std::fprintf(stderr, "refusing to run: interface %s is visible; run through scripts/in-netns.sh\n",
                          name.c_str());
-            std::exit(2);
+            isolated = false;
         }
     }
+    if_freenameindex(interfaces);
+    if (!isolated)
+        std::exit(2);
 }
 
 } // namespace receiptnet::testing
