@@ -12,9 +12,9 @@ ReceivedDatagram::ReceivedDatagram(std::span<const std::uint8_t> bytes)
 
 Acceptance ReceivedDatagram::acceptance() const
 {
-    if (!std::equal(kSignature.begin(), kSignature.end(), buffer_.begin() + kSignatureOffset,
-                    [](char expected, std::uint8_t got) { return static_cast<std::uint8_t>(expected) == got; }))
-        return Acceptance::Dropped;
+    for (std::size_t i = 0; i < kSignature.size(); ++i)
+        if (buffer_[kSignatureOffset + i] != static_cast<std::uint8_t>(kSignature[i]))
+            return Acceptance::Dropped;
     if (buffer_[kStatusOffset] != 0 || buffer_[kStatusOffset + 1] != 0)
         return Acceptance::ProtocolError;
     return Acceptance::Accepted;
