@@ -1,0 +1,250 @@
+#include "sim/control_responder.h"
+
+#include "protocol/datagram_format.h"
+#include "protocol/field_codec.h"
+#include "protocol/received_datagram.h"
+
+#include <algorithm>
+#include <array>
+
+namespace receiptnet::sim {
+namespace {
+
+using namespace protocol;
+
+// Reply Data is laid out by datagram offsets: Data byte 0 is datagram byte 14.
+std::size_t dataSizeUpTo(Field last)
+{
+    return last.offset + last.width - kHeaderSize;
+}
+
+std::span<std::uint8_t> field(ByteString& data, Field f)
+{
+    return std::span(reinterpret_cast<std::uint8_t*>(data.data()), data.size()).subspan(f.offset - kHeaderSize, f.width);
+}
+
+void put(ByteString& data, Field f, std::span<const std::uint8_t> bytes)
+{
+    std::copy_n(bytes.begin(), f.width, field(data, f).begin());
+}
+
+// 16-bit values are kept with their first wire byte in the low byte.
+std::array<std::uint8_t, 2> wireOrder(std::uint16_t value)
+{
+    return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+}
+
+Ipv4Bytes addressBytes(const std::string& dotted)
+{
+    return bytesFromDotted(dotted).value_or(Ipv4Bytes{});
+}
+
+ByteString identityData(const VirtualPrinter& p)
+{
+    ByteString data(dataSizeUpTo(identity::MACAddress), '\0');
+    writeTextField(field(data, identity::SerialNumber), p.serialNumber);
+    put(data, identity::HardwareVersion, wireOrder(p.hardwareVersion));
+    put(data, identity::SoftwareVersion, wireOrder(p.softwareVersion));
+    put(data, identity::MACAddress, p.mac);
+    return data;
+}
+
+ByteString printerInfoData(const VirtualPrinter& p)
+{
+    ByteString data(dataSizeUpTo(printer_info::ModelName), '\0');
+    put(data, printer_info::PrinterID, std::array{p.printerId});
+    put(data, printer_info::PrinterType, std::array{p.printerType});
+    put(data, printer_info::ROMVersion, std::array{p.romVersion});
+    writeTextField(field(data, printer_info::ModelName), p.modelName);
+    return data;
+}
+
+ByteString tcpIpData(const VirtualPrinter& p)
+{
+    using namespace tcp_ip;
+    ByteString data(kDataSize, '\0');
+    const auto flags = wireOrder(p.ipFlags);
+    put(data, LeadingByte, std::array{kLeadingByteValue});
+    put(data, MACAddress, p.mac);
+    put(data, FirstFlags, std::span(flags).first<1>());
+    put(data, SecondFlags, std::span(flags).last<1>());
+    put(data, IPAddress, addressBytes(p.ipAddress));
+    put(data, SubnetMask, addressBytes(p.subnetMask));
+    put(data, Gateway, addressBytes(p.gateway));
+    return data;
+}
+
+ByteString textData(const ByteString& text)
+{
+    ByteString data(kTextData.width, '\0');
+    writeTextField(field(data, kTextData), text);
+    return data;
+}
+
+ByteString locationData(const VirtualPrinter& p)
+{
+    return textData(p.location);
+}
+
+ByteString administratorData(const VirtualPrinter& p)
+{
+    return textData(p.administrator);
+}
+
+ByteString modeData(const VirtualPrinter& p)
+{
+    return p.modeData;
+}
+
+// The finishing queries only round off a configuration; their answers are never read.
+ByteString noData(const VirtualPrinter&)
+{
+    return {};
+}
+
+struct QueryAnswer {
+    Command command;
+    ByteString (*data)(const VirtualPrinter&);
+};
+
+// What a query reads, which is also what a set's reply reports as now in force.
+constexpr std::array kQueries{
+    QueryAnswer{cmdPrinterInfo, printerInfoData},
+    QueryAnswer{cmdTcpIp, tcpIpData},
+    QueryAnswer{cmdLocation, locationData},
+    QueryAnswer{cmdAdministrator, administratorData},
+    QueryAnswer{cmdConfigMode, modeData},
+    QueryAnswer{cmdFinishA, noData},
+    QueryAnswer{cmdFinishB, noData},
+};
+
+void storeLocation(ControlState& printer, const ReceivedDatagram& set)
+{
+    printer.settings.location = set.text(kTextData);
+}
+
+void storeAdministrator(ControlState& printer, const ReceivedDatagram& set)
+{
+    printer.settings.administrator = set.text(kTextData);
+}
+
+// The MAC a set carries only names the printer it was meant for: it is never stored.
+// The new address is reported at once but taken only at the closing mode set.
+void storeTcpIp(ControlState& printer, const ReceivedDatagram& set)
+{
+    using namespace tcp_ip;
+    VirtualPrinter& p = printer.settings;
+    p.ipFlags = static_cast<std::uint16_t>(set.byte(FirstFlags) | set.byte(SecondFlags) << 8);
+    p.ipAddress = set.dotted(IPAddress);
+    p.subnetMask = set.dotted(SubnetMask);
+    p.gateway = set.dotted(Gateway);
+    printer.addressChangePending = p.ipAddress != p.address;
+}
+
+struct SetHandling {
+    Command command;
+    void (*store)(ControlState&, const ReceivedDatagram&);
+};
+
+constexpr std::array kSets{
+    SetHandling{cmdLocation, storeLocation},
+    SetHandling{cmdAdministrator, storeAdministrator},
+    SetHandling{cmdTcpIp, storeTcpIp},
+};
+
+template <typename Table>
+auto findCommand(const Table& table, const Command& command)
+{
+    const auto found = std::find_if(table.begin(), table.end(), [&](const auto& row) { return row.command == command; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+ByteString reply(const VirtualPrinter& p, std::uint8_t kind, const Command& command, const ByteString& data)
+{
+    ByteString datagram(kHeaderSize, '\0');
+    std::copy(kSignature.begin(), kSignature.end(), datagram.begin() + kSignatureOffset);
+    datagram[kKindOffset] = static_cast<char>(kind);
+    std::copy(command.begin(), command.end(), datagram.begin() + kCommandOffset);
+    datagram[kStatusOffset] = static_cast<char>(p.status >> 8);
+    datagram[kStatusOffset + 1] = static_cast<char>(p.status & 0xFF);
+    datagram[kDataLengthOffset] = static_cast<char>(data.size() >> 8 & 0xFF);
+    datagram[kDataLengthOffset + 1] = static_cast<char>(data.size() & 0xFF);
+    datagram += data;
+    if (p.replyLength)
+        datagram.resize(*p.replyLength, '\0');
+    return datagram;
+}
+
+ByteString echoedData(const ReceivedDatagram& set)
+{
+    const auto taken = set.taken();
+    return taken.size() > kHeaderSize ? toByteString(taken.subspan(kHeaderSize)) : ByteString{};
+}
+
+bool isClosingModeSet(const ReceivedDatagram& set)
+{
+    const auto bytes = set.taken();
+    return bytes.size() > mode::kSecondModeByte && bytes[mode::kFirstModeByte] == kClosingFirstModeByte
+        && bytes[mode::kSecondModeByte] == kClosingSecondModeByte;
+}
+
+// A printer whose status is non-zero refuses: it reports the settings it keeps.
+ControlAnswer answerSet(ControlState& printer, const ReceivedDatagram& set)
+{
+    const Command command = set.command();
+    const bool refusing = printer.settings.status != 0;
+    ControlAnswer answer;
+    if (command == cmdConfigMode) {
+        answer.reply = reply(printer.settings, kind::SetReply, command, echoedData(set));
+        if (!refusing && printer.addressChangePending && isClosingModeSet(set)) {
+            printer.addressChangePending = false;
+            answer.newAddress = printer.settings.ipAddress;
+        }
+        return answer;
+    }
+    const SetHandling* handling = findCommand(kSets, command);
+    if (!handling)
+        return answer;
+    if (!refusing)
+        handling->store(printer, set);
+    answer.reply = reply(printer.settings, kind::SetReply, command, findCommand(kQueries, command)->data(printer.settings));
+    return answer;
+}
+
+ControlAnswer answerQuery(const VirtualPrinter& p, const ReceivedDatagram& query)
+{
+    const QueryAnswer* answer = findCommand(kQueries, query.command());
+    if (!answer)
+        return {};
+    return {reply(p, kind::QueryReply, query.command(), answer->data(p)), std::nullopt};
+}
+
+ControlAnswer answerProbe(const VirtualPrinter& p, const ReceivedDatagram& probe)
+{
+    if (probe.command() != cmdProbe)
+        return {};
+    return {reply(p, kind::ProbeReply, cmdIdentity, identityData(p)), std::nullopt};
+}
+
+} // namespace
+
+ControlAnswer answerDatagram(ControlState& printer, std::span<const std::uint8_t> datagram)
+{
+    if (printer.settings.silent)
+        return {};
+    const ReceivedDatagram request(datagram);
+    if (request.acceptance() != Acceptance::Accepted)
+        return {};
+    switch (request.kind()) {
+    case kind::Probe:
+        return answerProbe(printer.settings, request);
+    case kind::Query:
+        return answerQuery(printer.settings, request);
+    case kind::Set:
+        return answerSet(printer, request);
+    default: // replies, and letters no system sends, go unanswered
+        return {};
+    }
+}
+
+} // namespace receiptnet::sim

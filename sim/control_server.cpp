@@ -1,0 +1,157 @@
+#include "sim/control_server.h"
+
+#include "sim/ipv4_address.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <cstring>
+
+namespace receiptnet::sim {
+namespace {
+
+// Room for a whole burst of probes and queries from many clients at once.
+constexpr int kSocketBufferBytes = 8 << 20;
+// Large enough for any UDP datagram, so every one is recorded whole.
+constexpr std::size_t kLargestDatagram = 65536;
+
+FileDescriptor bindControlSocket(std::uint16_t port)
+{
+    FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "control socket"));
+    const int on = 1;
+    orThrow(::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), "SO_REUSEADDR");
+    orThrow(::setsockopt(socket.get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on), "IP_PKTINFO");
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(port);
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    orThrow(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&any), sizeof any),
+            "binding the control port " + std::to_string(port));
+    return socket;
+}
+
+} // namespace
+
+ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly,
+                             std::function<void()> printersMoved)
+    : fleet_(fleet)
+    , loopbackSendersOnly_(loopbackSendersOnly)
+    , printersMoved_(std::move(printersMoved))
+    , socket_(bindControlSocket(port))
+    , buffer_(kLargestDatagram)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+ControlServer::~ControlServer()
+{
+    stop_.notify();
+    thread_.join();
+}
+
+void ControlServer::run()
+{
+    for (;;) {
+        std::array<pollfd, 2> watched{{{socket_.get(), POLLIN, 0}, {stop_.fd(), POLLIN, 0}}};
+        ::poll(watched.data(), watched.size(), pollTimeout());
+        if (watched[1].revents)
+            return;
+        if (watched[0].revents)
+            receiveWaiting();
+        sendDue();
+    }
+}
+
+int ControlServer::pollTimeout() const
+{
+    if (late_.empty())
+        return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(late_.begin()->first - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
+// Drains the socket: a broadcast to a thousand printers is best answered in
+// one sweep rather than one poll round per datagram.
+void ControlServer::receiveWaiting()
+{
+    for (;;) {
+        sockaddr_in source{};
+        iovec data{buffer_.data(), buffer_.size()};
+        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+        msghdr message{};
+        message.msg_name = &source;
+        message.msg_namelen = sizeof source;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        const ssize_t length = ::recvmsg(socket_.get(), &message, MSG_DONTWAIT);
+        if (length < 0)
+            return;
+        if (loopbackSendersOnly_ && !isLoopback(source.sin_addr))
+            continue;
+        std::string destination;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info;
+                std::memcpy(&info, CMSG_DATA(header), sizeof info);
+                destination = dottedAddress(info.ipi_addr);
+            }
+        }
+        Delivery delivery = fleet_.deliver(ByteString(buffer_.data(), static_cast<std::size_t>(length)),
+                                           dottedAddress(source.sin_addr), ntohs(source.sin_port), destination);
+        // The new print port must be open before the client learns the move is done.
+        if (delivery.printersMoved)
+            printersMoved_();
+        for (OutgoingReply& reply : delivery.replies) {
+            if (reply.delay.count() > 0)
+                late_.emplace(Clock::now() + reply.delay, std::move(reply));
+            else
+                send(reply);
+        }
+    }
+}
+
+void ControlServer::sendDue()
+{
+    const auto now = Clock::now();
+    while (!late_.empty() && late_.begin()->first <= now) {
+        send(late_.begin()->second);
+        late_.erase(late_.begin());
+    }
+}
+
+// A reply the kernel cannot send (a source address that is not ours, for
+// instance) is lost, as it would be on a real network.
+void ControlServer::send(const OutgoingReply& reply) const
+{
+    sockaddr_in destination{};
+    in_pktinfo info{};
+    try {
+        destination = socketAddress(reply.to, reply.toPort);
+        info.ipi_spec_dst = socketAddress(reply.from, 0).sin_addr;
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    iovec data{const_cast<char*>(reply.bytes.data()), reply.bytes.size()};
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+    msghdr message{};
+    message.msg_name = &destination;
+    message.msg_namelen = sizeof destination;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof info);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    ::sendmsg(socket_.get(), &message, 0);
+}
+
+} // namespace receiptnet::sim

@@ -1,0 +1,163 @@
+#include "sim/printer_fleet.h"
+
+#include "protocol/field_codec.h"
+#include "sim/ipv4_address.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace receiptnet::sim {
+
+PrinterFleet::PrinterFleet(std::filesystem::path jobFolder)
+    : jobFolder_(std::move(jobFolder))
+{
+}
+
+void PrinterFleet::add(VirtualPrinter printer)
+{
+    if (!protocol::bytesFromDotted(printer.address))
+        throw std::invalid_argument("not an IPv4 address: " + printer.address);
+    if (printer.ipAddress.empty())
+        printer.ipAddress = printer.address;
+    std::lock_guard lock(mutex_);
+    if (byAddress_.contains(printer.address))
+        throw std::invalid_argument("a simulated printer already answers at " + printer.address);
+    std::string addedAs = printer.address;
+    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, {}});
+    byAddress_.emplace(entries_.back().addedAs, entries_.size() - 1);
+}
+
+Delivery PrinterFleet::deliver(const ByteString& bytes, const std::string& from, std::uint16_t fromPort,
+                               const std::string& to)
+{
+    const RecordedDatagram datagram{bytes, from, fromPort, to};
+    Delivery delivery;
+    std::lock_guard lock(mutex_);
+    if (isBroadcast(to)) {
+        for (std::size_t index = 0; index < entries_.size(); ++index)
+            hear(index, datagram, delivery);
+    } else {
+        // Taken before answering: a printer that moves changes the index.
+        std::vector<std::size_t> reached;
+        const auto [first, last] = byAddress_.equal_range(to);
+        for (auto it = first; it != last; ++it)
+            reached.push_back(it->second);
+        for (const std::size_t index : reached)
+            hear(index, datagram, delivery);
+    }
+    changed_.notify_all();
+    return delivery;
+}
+
+// The reply's source is fixed before the answer can move the printer: the
+// closing mode set is acknowledged from the address it was sent to.
+void PrinterFleet::hear(std::size_t index, const RecordedDatagram& datagram, Delivery& delivery)
+{
+    Entry& entry = entries_[index];
+    entry.received.push_back(datagram);
+    const VirtualPrinter& settings = entry.control.settings;
+    const std::string source = settings.replyFrom.value_or(settings.address);
+    ControlAnswer answer = answerDatagram(entry.control, asBytes(datagram.bytes));
+    if (answer.reply)
+        delivery.replies.push_back({std::move(*answer.reply), source, datagram.from, datagram.fromPort, settings.replyDelay});
+    if (answer.newAddress) {
+        entry.control.settings.address = std::move(*answer.newAddress);
+        reindex();
+        delivery.printersMoved = true;
+    }
+}
+
+void PrinterFleet::reindex()
+{
+    byAddress_.clear();
+    for (std::size_t index = 0; index < entries_.size(); ++index)
+        byAddress_.emplace(entries_[index].control.settings.address, index);
+}
+
+std::vector<PrintPortPlan> PrinterFleet::printPorts() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<PrintPortPlan> plans;
+    plans.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        plans.push_back({entry.control.settings.address, entry.control.settings.printPort});
+    return plans;
+}
+
+void PrinterFleet::addJob(std::size_t printer, ByteString job)
+{
+    std::lock_guard lock(mutex_);
+    Entry& entry = entries_.at(printer);
+    entry.jobs.push_back(std::move(job));
+    if (!jobFolder_.empty())
+        writeJobFile(entry);
+    changed_.notify_all();
+}
+
+void PrinterFleet::writeJobFile(const Entry& entry) const
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%04zu", entry.jobs.size());
+    const auto path = jobFolder_ / (entry.control.settings.address + "-" + number + ".bin");
+    std::ofstream(path, std::ios::binary).write(entry.jobs.back().data(), static_cast<std::streamsize>(entry.jobs.back().size()));
+}
+
+std::size_t PrinterFleet::find(const std::string& address) const
+{
+    if (const auto it = byAddress_.find(address); it != byAddress_.end())
+        return it->second;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].addedAs == address)
+            return index;
+    }
+    throw std::out_of_range("no simulated printer at " + address);
+}
+
+std::vector<RecordedDatagram> PrinterFleet::received(const std::string& address) const
+{
+    std::lock_guard lock(mutex_);
+    return entries_[find(address)].received;
+}
+
+std::vector<ByteString> PrinterFleet::printJobs(const std::string& address) const
+{
+    std::lock_guard lock(mutex_);
+    return entries_[find(address)].jobs;
+}
+
+bool PrinterFleet::waitUntil(const std::string& address, std::chrono::milliseconds timeout,
+                             const std::function<bool(const Entry&)>& done) const
+{
+    std::unique_lock lock(mutex_);
+    const std::size_t index = find(address);
+    return changed_.wait_for(lock, timeout, [&] { return done(entries_[index]); });
+}
+
+bool PrinterFleet::waitForDatagrams(const std::string& address, std::size_t count,
+                                    std::chrono::milliseconds timeout) const
+{
+    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.received.size() >= count; });
+}
+
+bool PrinterFleet::waitForPrintJobs(const std::string& address, std::size_t count,
+                                    std::chrono::milliseconds timeout) const
+{
+    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.jobs.size() >= count; });
+}
+
+VirtualPrinter PrinterFleet::printer(const std::string& address) const
+{
+    std::lock_guard lock(mutex_);
+    return entries_[find(address)].control.settings;
+}
+
+void PrinterFleet::modify(const std::string& address, const std::function<void(VirtualPrinter&)>& change)
+{
+    std::lock_guard lock(mutex_);
+    change(entries_[find(address)].control.settings);
+    reindex();
+    changed_.notify_all();
+}
+
+} // namespace receiptnet::sim

@@ -1,0 +1,84 @@
+#include "sim/printer_simulator.h"
+
+#include "sim/control_server.h"
+#include "sim/print_server.h"
+#include "sim/printer_fleet.h"
+
+#include <stdexcept>
+
+namespace receiptnet::sim {
+
+PrinterSimulator::PrinterSimulator(SimulatorOptions options)
+    : options_(std::move(options))
+    , fleet_(std::make_unique<PrinterFleet>(options_.jobFolder))
+{
+}
+
+PrinterSimulator::~PrinterSimulator()
+{
+    stop();
+}
+
+void PrinterSimulator::addPrinter(VirtualPrinter printer)
+{
+    if (controlServer_)
+        throw std::logic_error("printers are added before the simulator starts");
+    fleet_->add(std::move(printer));
+}
+
+// The print ports open first, so that no printer can be found before it
+// takes jobs.
+void PrinterSimulator::start()
+{
+    if (controlServer_)
+        throw std::logic_error("the simulator is already running");
+    if (!options_.jobFolder.empty())
+        std::filesystem::create_directories(options_.jobFolder);
+    auto printServer = std::make_unique<PrintServer>(*fleet_, options_.printPort, options_.loopbackSendersOnly);
+    controlServer_ = std::make_unique<ControlServer>(*fleet_, options_.controlPort, options_.loopbackSendersOnly,
+                                                     [server = printServer.get()] { server->sync(); });
+    printServer_ = std::move(printServer);
+}
+
+// The control port closes first: its thread may still be moving a print port.
+void PrinterSimulator::stop()
+{
+    controlServer_.reset();
+    printServer_.reset();
+}
+
+std::vector<RecordedDatagram> PrinterSimulator::received(const std::string& printerAddress) const
+{
+    return fleet_->received(printerAddress);
+}
+
+std::vector<ByteString> PrinterSimulator::printJobs(const std::string& printerAddress) const
+{
+    return fleet_->printJobs(printerAddress);
+}
+
+bool PrinterSimulator::waitForDatagrams(const std::string& printerAddress, std::size_t count,
+                                        std::chrono::milliseconds timeout) const
+{
+    return fleet_->waitForDatagrams(printerAddress, count, timeout);
+}
+
+bool PrinterSimulator::waitForPrintJobs(const std::string& printerAddress, std::size_t count,
+                                        std::chrono::milliseconds timeout) const
+{
+    return fleet_->waitForPrintJobs(printerAddress, count, timeout);
+}
+
+VirtualPrinter PrinterSimulator::printer(const std::string& printerAddress) const
+{
+    return fleet_->printer(printerAddress);
+}
+
+void PrinterSimulator::modify(const std::string& printerAddress, const std::function<void(VirtualPrinter&)>& change)
+{
+    fleet_->modify(printerAddress, change);
+    if (printServer_)
+        printServer_->sync();
+}
+
+} // namespace receiptnet::sim

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "protocol/field_codec.h"
+#include "text/byte_string.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace receiptnet::sim {
+
+/// How a printer's raw print port treats connections.
+enum class PrintPort {
+    Listen, // accepts and reads every job to its end
+    Refuse, // not listening: a connect is refused
+    Stall,  // accepts but never reads, like a printer stuck on a paper jam
+};
+
+/// One simulated printer: where it answers, what it tells about itself, and
+/// the faults it shows on demand.
+struct VirtualPrinter {
+    std::string address; // dotted; where it listens and answers from
+
+    // Identity. Versions hold the major number (first wire byte) in the low byte.
+    ByteString serialNumber;
+    std::uint16_t hardwareVersion = 0;
+    std::uint16_t softwareVersion = 0;
+    protocol::MacBytes mac{};
+
+    // Printer information.
+    std::uint8_t printerId = 0;
+    std::uint8_t printerType = 0;
+    std::uint8_t romVersion = 0;
+    ByteString modelName;
+
+    // TCP/IP settings. The first flag byte is the low byte; an empty
+    // ipAddress means the address the printer answers at.
+    std::uint16_t ipFlags = 0;
+    std::string ipAddress;
+    std::string subnetMask;
+    std::string gateway;
+
+    ByteString location;
+    ByteString administrator;
+
+    // Data of the cmdConfigMode reply. The configuration sequence rewrites
+    // Data bytes 6 and 8, so anything shorter than 9 bytes cannot be echoed.
+    ByteString modeData;
+
+    // Misbehaviour on demand.
+    std::uint16_t status = 0;                // non-zero: every reply carries it (big-endian) and sets are refused
+    std::optional<std::size_t> replyLength;  // every reply cut or zero-padded to this many bytes
+    bool silent = false;                     // records what it receives, never answers or changes
+    std::chrono::milliseconds replyDelay{0}; // every reply leaves this late
+    std::optional<std::string> replyFrom;    // every reply leaves from this address instead
+    PrintPort printPort = PrintPort::Listen;
+};
+
+} // namespace receiptnet::sim
