@@ -1,0 +1,185 @@
+// The sender against simulated printers over real TCP, inside the private
+// network namespace the test runs in.
+
+#include "net/print_job_sender.h"
+
+#include "sim/printer_simulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace receiptnet::net {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+// A safety net against a hang, never a measure: every wait below ends long
+// before it on any machine.
+constexpr int kGiveUpMilliseconds = 20000;
+
+// One job's outcome: the bytes sent, or the message shown.
+using Outcome = std::variant<qint64, QString>;
+
+struct Recorder {
+    explicit Recorder(PrintJobSender& sender)
+    {
+        QObject::connect(&sender, &PrintJobSender::jobSent,
+                         [this](quint64 id, qint64 bytes) { outcomes.push_back({id, bytes}); });
+        QObject::connect(&sender, &PrintJobSender::jobFailed,
+                         [this](quint64 id, const QString& message) { outcomes.push_back({id, message}); });
+        QObject::connect(&sender, &PrintJobSender::busyChanged, [this](bool busy) { busyChanges.push_back(busy); });
+    }
+
+    std::vector<std::pair<quint64, Outcome>> outcomes;
+    std::vector<bool> busyChanges;
+};
+
+bool runEventLoopUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kGiveUpMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+class PrintJobSenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        simulator.addPrinter(sim::PrinterSimulator::makePrinter(0));
+        simulator.addPrinter(sim::PrinterSimulator::makePrinter(1));
+        simulator.start();
+    }
+
+    void setPrintPort(const std::string& address, sim::PrintPort mode)
+    {
+        simulator.modify(address, [mode](sim::VirtualPrinter& p) { p.printPort = mode; });
+    }
+
+    bool waitForOutcomes(std::size_t count)
+    {
+        return runEventLoopUntil([&] { return recorder.outcomes.size() >= count; });
+    }
+
+    const std::string printer = sim::PrinterSimulator::makePrinter(0).address;
+    const std::string otherPrinter = sim::PrinterSimulator::makePrinter(1).address;
+    sim::PrinterSimulator simulator;
+    PrintJobSender sender;
+    Recorder recorder{sender};
+};
+
+TEST_F(PrintJobSenderTest, FiveJobsMakeFiveConnectionsEachCarryingExactlyItsBytes)
+{
+    const std::vector<ByteString> jobs{
+        "Print plain text\r\non multiple lines\r\n"s,
+        "\x1D\x76\x30\x00\x01\x00\x02\x00\x80\x01"s,
+        "\x1B\x69\x00"s,
+        "\x1B\x70\x30\x37\x79"s,
+        "\x1D\x68\x40\x1D\x48\x32\x1D\x6B\x04" "CODE39\x00"s,
+    };
+    std::vector<quint64> ids;
+    for (const auto& job : jobs)
+        ids.push_back(sender.submit(printer, job));
+    EXPECT_TRUE(sender.isBusy());
+
+    ASSERT_TRUE(waitForOutcomes(jobs.size()));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, jobs.size(), 5s));
+    EXPECT_EQ(simulator.printJobs(printer), jobs);
+    ASSERT_EQ(recorder.outcomes.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        EXPECT_EQ(recorder.outcomes[i].first, ids[i]);
+        EXPECT_EQ(recorder.outcomes[i].second, Outcome(qint64(jobs[i].size())));
+    }
+    EXPECT_FALSE(sender.isBusy());
+    EXPECT_EQ(recorder.busyChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PrintJobSenderTest, EmptyJobConnectsAndCloses)
+{
+    sender.submit(printer, {});
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(qint64(0)));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_EQ(simulator.printJobs(printer), std::vector<ByteString>{""});
+}
+
+TEST_F(PrintJobSenderTest, RefusedConnectionFailsWith10061AndTheNextJobConnectsAnew)
+{
+    setPrintPort(printer, sim::PrintPort::Refuse);
+    sender.submit(printer, "lost"s);
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(QString::fromUtf8("Erreur de socket # 10061\r\nConnexion refusée.")));
+    EXPECT_FALSE(sender.isBusy());
+
+    setPrintPort(printer, sim::PrintPort::Listen);
+    sender.submit(printer, "kept"s);
+    ASSERT_TRUE(waitForOutcomes(2));
+    EXPECT_EQ(recorder.outcomes[1].second, Outcome(qint64(4)));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_EQ(simulator.printJobs(printer), std::vector<ByteString>{"kept"});
+}
+
+TEST_F(PrintJobSenderTest, AddressWithNoRouteFailsWith10051FromTheEventLoop)
+{
+    // The namespace has no route but loopback's: the connect fails in the
+    // kernel and nothing is sent anywhere.
+    sender.submit("10.0.0.1", "x"s);
+    EXPECT_TRUE(recorder.outcomes.empty()) << "outcomes come from the event loop, not from submit()";
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second,
+              Outcome(QString::fromUtf8("Erreur de socket # 10051\r\nLe réseau est inaccessible.")));
+}
+
+TEST_F(PrintJobSenderTest, StalledPrinterHoldsTheQueueButNotTheEventLoop)
+{
+    setPrintPort(printer, sim::PrintPort::Stall);
+    // Far more than the kernel buffers of both ends can take.
+    sender.submit(printer, ByteString(64 << 20, 'x'));
+    sender.submit(otherPrinter, "waits its turn"s);
+
+    bool timerRan = false;
+    QTimer::singleShot(300, [&] { timerRan = true; });
+    ASSERT_TRUE(runEventLoopUntil([&] { return timerRan; }));
+    EXPECT_TRUE(recorder.outcomes.empty());
+    EXPECT_TRUE(sender.isBusy());
+    EXPECT_TRUE(simulator.printJobs(otherPrinter).empty()) << "jobs must never overlap";
+}
+
+struct HostCase {
+    const char* name;
+    std::string host;
+    bool accepted;
+};
+
+class PrintJobHostTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(PrintJobHostTest, TakesOnlyDottedAddresses)
+{
+    EXPECT_EQ(PrintJobSender::isDottedAddress(GetParam().host), GetParam().accepted);
+    if (GetParam().accepted)
+        return;
+    PrintJobSender sender;
+    EXPECT_THROW(sender.submit(GetParam().host, "x"s), std::invalid_argument);
+    EXPECT_FALSE(sender.isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PrintJobHostTest,
+                         ::testing::Values(HostCase{"Dotted", "192.168.1.50", true},
+                                           HostCase{"Loopback", "127.0.0.2", true},
+                                           HostCase{"Name", "printer.local", false},
+                                           HostCase{"ThreeParts", "192.168.1", false},
+                                           HostCase{"PartTooLarge", "192.168.1.256", false},
+                                           HostCase{"TrailingSpace", "192.168.1.50 ", false},
+                                           HostCase{"Empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace receiptnet::net
