@@ -9,5 +9,7 @@ namespace receiptnet::cli {
 using CommandFunction = int (*)(const QStringList& arguments);
 
 int runDiscover(const QStringList& arguments);
+/// Sends one print job (--text, --bitmap, --cut, --drawer or --barcode) to --printer.
+int runPrint(const QStringList& arguments);
 
 } // namespace receiptnet::cli

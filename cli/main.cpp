@@ -19,6 +19,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"discover", receiptnet::cli::runDiscover, "find the printers on a local network"},
+    {"print", receiptnet::cli::runPrint, "send one print job to a printer's raw print port"},
 };
 
 int usage(FILE* to)

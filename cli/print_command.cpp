@@ -1,0 +1,109 @@
+// receiptnet-cli print: one print job to one printer's raw print port, built
+// and sent exactly as the window's print buttons do.
+
+#include "cli_command.h"
+
+#include "net/print_job_sender.h"
+#include "printing/bmp_reader.h"
+#include "printing/print_jobs.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace receiptnet::cli {
+namespace {
+
+// The window's picture, built into the program.
+const char* const kBuiltInPicture = ":/pictures/logo.bmp";
+
+printing::FixedPrintJobs fixedPrintJobs()
+{
+    QFile file(kBuiltInPicture);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("built-in picture missing");
+    const QByteArray bytes = file.readAll();
+    return printing::buildFixedPrintJobs(printing::readBmp(asBytes({bytes.constData(), std::size_t(bytes.size())})));
+}
+
+// Terminals and scripts want plain line feeds; the messages carry CR LF.
+QString forTerminal(QString message)
+{
+    return message.replace("\r\n", "\n");
+}
+
+} // namespace
+
+int runPrint(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Sends one print job to a printer's raw print port (TCP 9100) and closes the connection: "
+        "the same bytes as the window's print buttons. Give the printer and exactly one job. "
+        "Prints the number of bytes sent; a socket error goes to standard error with exit code 1.");
+    parser.addHelpOption();
+    const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address.", "ADDR");
+    const QCommandLineOption portOption("port", "TCP port to send to (default 9100), e.g. a simulated printer's.",
+                                        "N", QString::number(net::PrintJobSender::kRawPrintPort));
+    const QCommandLineOption textOption(
+        "text", "Plain text job: line feeds become CR LF, characters Windows-1252 bytes.", "TEXT");
+    const QCommandLineOption bitmapOption("bitmap", "Raster image of the built-in picture (GS v 0).");
+    const QCommandLineOption cutOption("cut", "Partial paper cut (ESC i).");
+    const QCommandLineOption drawerOption("drawer", "Cash drawer pulse on pin 2 (ESC p).");
+    const QCommandLineOption barcodeOption(
+        "barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA");
+    parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption});
+    parser.process(QStringList{"receiptnet-cli print"} + arguments);
+
+    const std::string printer = parser.value(printerOption).toStdString();
+    if (!net::PrintJobSender::isDottedAddress(printer)) {
+        std::fprintf(stderr, "receiptnet-cli print: --printer needs a dotted IPv4 address such as 192.168.1.50\n");
+        return 2;
+    }
+    bool validPort = false;
+    const uint port = parser.value(portOption).toUInt(&validPort);
+    if (!validPort || port == 0 || port > 65535) {
+        std::fprintf(stderr, "receiptnet-cli print: --port needs a number from 1 to 65535\n");
+        return 2;
+    }
+    const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
+                                                       &barcodeOption};
+    if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); }) != 1) {
+        std::fprintf(stderr, "receiptnet-cli print: give exactly one of --text, --bitmap, --cut, --drawer, --barcode\n");
+        return 2;
+    }
+
+    const printing::FixedPrintJobs fixed = fixedPrintJobs();
+    ByteString job;
+    if (parser.isSet(textOption))
+        job = printing::plainTextJob(parser.value(textOption).toStdU16String());
+    else if (parser.isSet(bitmapOption))
+        job = fixed.FBitmapCommand;
+    else if (parser.isSet(cutOption))
+        job = fixed.FCutCommand;
+    else if (parser.isSet(drawerOption))
+        job = fixed.FDrawerCommand;
+    else
+        job = printing::BarcodeCommand(parser.value(barcodeOption).toStdU16String());
+
+    net::PrintJobSender sender;
+    int exitCode = 0;
+    QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {
+        std::printf("%lld bytes sent to %s:%u\n", static_cast<long long>(bytes), printer.c_str(), port);
+        QCoreApplication::quit();
+    });
+    QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
+        std::fprintf(stderr, "%s\n", qPrintable(forTerminal(message)));
+        exitCode = 1;
+        QCoreApplication::quit();
+    });
+    sender.submit(printer, std::move(job), std::uint16_t(port));
+    QCoreApplication::exec();
+    return exitCode;
+}
+
+} // namespace receiptnet::cli
