@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,7 +101,7 @@ public:
             x_ += 14.5;
             break;
         default:
-            break;
+            throw std::invalid_argument(std::string("no glyph for '") + c + "'");
         }
         x_ += kLetterSpacing;
     }
