@@ -56,6 +56,8 @@ struct VirtualPrinter {
     std::chrono::milliseconds replyDelay{0}; // every reply leaves this late
     std::optional<std::string> replyFrom;    // every reply leaves from this address instead
     PrintPort printPort = PrintPort::Listen;
+
+    friend bool operator==(const VirtualPrinter&, const VirtualPrinter&) = default;
 };
 
 } // namespace receiptnet::sim

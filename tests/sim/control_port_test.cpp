@@ -1,0 +1,260 @@
+// The control port over real sockets, from a plain UDP client on 127.0.0.1.
+// Absence of an answer is shown without waiting: the simulator answers in
+// the order datagrams arrive, so once a later witness query is answered, any
+// earlier answer would already have come.
+
+#include "control_client.h"
+
+#include "protocol/datagram_builder.h"
+#include "protocol/datagram_format.h"
+#include "protocol/received_datagram.h"
+#include "sim/control_responder.h"
+#include "sim/ipv4_address.h"
+#include "sim/printer_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <functional>
+#include <set>
+
+namespace receiptnet::sim {
+namespace {
+
+using namespace protocol;
+using testing::ClientDatagram;
+using testing::ControlClient;
+using namespace std::chrono_literals;
+
+const std::string kFirst = "127.0.0.2";
+const std::string kSecond = "127.0.0.3";
+const std::string kWitness = "127.0.0.4";
+const std::set<std::string> kEveryPrinter{kFirst, kSecond, kWitness};
+
+class ControlPortTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (std::size_t index = 0; index < kEveryPrinter.size(); ++index)
+            simulator.addPrinter(PrinterSimulator::makePrinter(index));
+        simulator.start();
+    }
+
+    ClientDatagram next()
+    {
+        auto datagram = client.receive();
+        EXPECT_TRUE(datagram) << "no datagram came";
+        return datagram.value_or(ClientDatagram{});
+    }
+
+    // The next datagram answers a query sent now to the witness printer.
+    void expectNothingElse()
+    {
+        client.send(kWitness, BuildQuery(cmdFinishA));
+        EXPECT_EQ(next().from, kWitness);
+    }
+
+    ClientDatagram exchange(const std::string& address, const ByteString& request)
+    {
+        client.send(address, request);
+        return next();
+    }
+
+    PrinterSimulator simulator;
+    ControlClient client;
+};
+
+struct ProbeCase {
+    const char* name;
+    std::string destination;
+    std::set<std::string> responders;
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProbeTest : public ControlPortTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeTest, EachPrinterReachedAnswersWithItsIdentity)
+{
+    const ProbeCase& c = GetParam();
+    client.send(c.destination, buildProbe());
+    std::set<std::string> responders;
+    for (std::size_t i = 0; i < c.responders.size(); ++i) {
+        const ClientDatagram reply = next();
+        responders.insert(reply.from);
+        EXPECT_EQ(reply.fromPort, kControlPort);
+        const ReceivedDatagram identity(asBytes(reply.bytes));
+        const VirtualPrinter printer = simulator.printer(reply.from);
+        EXPECT_EQ(identity.acceptance(), Acceptance::Accepted);
+        EXPECT_EQ(identity.kind(), kind::ProbeReply);
+        EXPECT_EQ(identity.command(), cmdIdentity);
+        EXPECT_EQ(identity.text(identity::SerialNumber), printer.serialNumber);
+        EXPECT_EQ(identity.mac(identity::MACAddress), macToHex(printer.mac));
+    }
+    EXPECT_EQ(responders, c.responders);
+    expectNothingElse();
+    for (const std::string& address : c.responders) {
+        EXPECT_EQ(simulator.received(address).front(),
+                  (RecordedDatagram{buildProbe(), "127.0.0.1", client.port(), c.destination}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, ProbeTest,
+                         ::testing::Values(ProbeCase{"LimitedBroadcast", "255.255.255.255", kEveryPrinter},
+                                           ProbeCase{"LoopbackBroadcast", std::string(kLoopbackBroadcastAddress),
+                                                     kEveryPrinter},
+                                           ProbeCase{"OnePrinter", kSecond, {kSecond}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlPortTest, RecordsEveryDatagramWholeEvenUnanswered)
+{
+    const ByteString noise = "hello printer";
+    const ByteString oversized = BuildQuery(cmdLocation) + ByteString(400, 'z');
+    client.send(kFirst, noise);
+    client.send(kFirst, oversized);
+    client.send("255.255.255.255", buildProbe());
+    std::set<std::string> responders;
+    for (std::size_t i = 0; i < kEveryPrinter.size() + 1; ++i)
+        responders.insert(next().from);
+    EXPECT_EQ(responders, kEveryPrinter);
+    expectNothingElse();
+
+    const auto from = [&](const ByteString& bytes, const std::string& to) {
+        return RecordedDatagram{bytes, "127.0.0.1", client.port(), to};
+    };
+    EXPECT_EQ(simulator.received(kFirst), (std::vector{from(noise, kFirst), from(oversized, kFirst),
+                                                       from(buildProbe(), "255.255.255.255")}));
+    EXPECT_EQ(simulator.received(kSecond), (std::vector{from(buildProbe(), "255.255.255.255")}));
+}
+
+ByteString withModeBytes(ByteString modeSet, std::uint8_t first, std::uint8_t second)
+{
+    modeSet[mode::kFirstModeByte] = static_cast<char>(first);
+    modeSet[mode::kSecondModeByte] = static_cast<char>(second);
+    return modeSet;
+}
+
+int connectError(const std::string& address)
+{
+    const sockaddr_in printPort = socketAddress(address, 9100);
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort) == 0 ? 0 : errno;
+}
+
+// The system's whole configuration exchange for an address change: the
+// printer keeps its old address until it has acknowledged the closing mode set.
+TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
+{
+    const std::string moved = "127.0.0.50";
+    const ClientDatagram modeReply = exchange(kFirst, BuildQuery(cmdConfigMode));
+    ASSERT_EQ(modeReply.from, kFirst);
+    ByteString modePacket = modeReply.bytes;
+    modePacket[kKindOffset] = static_cast<char>(kind::Set);
+
+    for (const ByteString& modeSet : {withModeBytes(modePacket, 0xF0, 0x19), modePacket,
+                                      withModeBytes(modePacket, 0xF0, 0x64)}) {
+        const ClientDatagram ack = exchange(kFirst, modeSet);
+        EXPECT_EQ(ack.from, kFirst);
+        EXPECT_EQ(ReceivedDatagram(asBytes(ack.bytes)).command(), cmdConfigMode);
+    }
+
+    TcpIpSettings settings;
+    settings.mac = simulator.printer(kFirst).mac;
+    settings.address = *bytesFromDotted(moved);
+    settings.subnetMask = {255, 0, 0, 0};
+    settings.gateway = {127, 0, 0, 1};
+    const ClientDatagram tcpIpAck = exchange(kFirst, buildTcpIpSet(settings));
+    EXPECT_EQ(tcpIpAck.from, kFirst);
+    const ReceivedDatagram inForce(asBytes(tcpIpAck.bytes));
+    EXPECT_EQ(inForce.kind(), kind::SetReply);
+    EXPECT_EQ(inForce.command(), cmdTcpIp);
+    EXPECT_EQ(inForce.dotted(tcp_ip::IPAddress), moved);
+
+    client.send(moved, BuildQuery(cmdPrinterInfo));
+    EXPECT_EQ(exchange(kFirst, BuildQuery(cmdPrinterInfo)).from, kFirst);
+    EXPECT_EQ(connectError(kFirst), 0);
+    EXPECT_EQ(connectError(moved), ECONNREFUSED);
+
+    const ClientDatagram closingAck =
+        exchange(kFirst, withModeBytes(modePacket, kClosingFirstModeByte, kClosingSecondModeByte));
+    EXPECT_EQ(closingAck.from, kFirst);
+    EXPECT_EQ(ReceivedDatagram(asBytes(closingAck.bytes)).command(), cmdConfigMode);
+
+    client.send(kFirst, BuildQuery(cmdFinishA));
+    EXPECT_EQ(exchange(moved, BuildQuery(cmdPrinterInfo)).from, moved);
+    expectNothingElse();
+    EXPECT_EQ(connectError(moved), 0);
+    EXPECT_EQ(connectError(kFirst), ECONNREFUSED);
+    EXPECT_EQ(simulator.printer(kFirst).address, moved);
+    EXPECT_EQ(simulator.printer(moved).ipAddress, moved);
+}
+
+struct MisbehaviourCase {
+    const char* name;
+    std::function<void(VirtualPrinter&)> misbehave;
+    std::function<std::optional<ByteString>(ByteString)> expectedReply; // from the well-behaved reply
+    std::string expectedSource = kFirst;
+    bool late = false;
+};
+
+void PrintTo(const MisbehaviourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const auto kUnchanged = [](ByteString reply) { return std::optional(std::move(reply)); };
+
+std::vector<MisbehaviourCase> misbehaviourCases()
+{
+    return {
+        {"Status", [](VirtualPrinter& p) { p.status = 0x0001; },
+         [](ByteString reply) { return std::optional(reply.replace(kStatusOffset, 2, ByteString("\x00\x01", 2))); }},
+        {"ShortReply", [](VirtualPrinter& p) { p.replyLength = 20; },
+         [](ByteString reply) { return std::optional(reply.substr(0, 20)); }},
+        {"LongReply", [](VirtualPrinter& p) { p.replyLength = 300; },
+         [](ByteString reply) { return std::optional(reply + ByteString(300 - reply.size(), '\0')); }},
+        {"Silent", [](VirtualPrinter& p) { p.silent = true; },
+         [](ByteString) { return std::optional<ByteString>(); }},
+        {"Late", [](VirtualPrinter& p) { p.replyDelay = 300ms; }, kUnchanged, kFirst, true},
+        {"UnexpectedSource", [](VirtualPrinter& p) { p.replyFrom = "127.0.0.99"; }, kUnchanged, "127.0.0.99"},
+    };
+}
+
+class MisbehaviourTest : public ControlPortTest, public ::testing::WithParamInterface<MisbehaviourCase> {};
+
+TEST_P(MisbehaviourTest, ShowsInTheReplyToAQuery)
+{
+    const MisbehaviourCase& c = GetParam();
+    const ByteString query = BuildQuery(cmdPrinterInfo);
+    const ByteString wellBehaved = exchange(kFirst, query).bytes;
+    simulator.modify(kFirst, c.misbehave);
+    const std::optional<ByteString> expected = c.expectedReply(wellBehaved);
+
+    client.send(kFirst, query);
+    client.send(kWitness, query);
+    if (expected && !c.late) {
+        const ClientDatagram reply = next();
+        EXPECT_EQ(reply.bytes, *expected);
+        EXPECT_EQ(reply.from, c.expectedSource);
+    }
+    EXPECT_EQ(next().from, kWitness);
+    if (expected && c.late) {
+        const ClientDatagram reply = next();
+        EXPECT_EQ(reply.bytes, *expected);
+        EXPECT_EQ(reply.from, c.expectedSource);
+    }
+    expectNothingElse();
+    EXPECT_EQ(simulator.received(kFirst).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, MisbehaviourTest, ::testing::ValuesIn(misbehaviourCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace receiptnet::sim

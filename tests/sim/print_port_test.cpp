@@ -1,0 +1,148 @@
+// The raw print ports over real TCP connections from 127.0.0.1.
+
+#include "sim/file_descriptor.h"
+#include "sim/ipv4_address.h"
+#include "sim/printer_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace receiptnet::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kFirst = "127.0.0.2";
+const std::string kSecond = "127.0.0.3";
+constexpr std::uint16_t kPrintPort = 9100;
+// Only bounds a wait for something that should come at once; never a measure.
+constexpr auto kPatience = 5s;
+
+std::filesystem::path makeJobFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "receiptnet-sim-jobs-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+}
+
+FileDescriptor connectTo(const std::string& address)
+{
+    const sockaddr_in printPort = socketAddress(address, kPrintPort);
+    FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket"));
+    orThrow(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort),
+            "connect " + address);
+    return socket;
+}
+
+void writeAll(const FileDescriptor& socket, const ByteString& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();)
+        done += static_cast<std::size_t>(orThrow(
+            static_cast<int>(::send(socket.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)), "send"));
+}
+
+void finishJob(FileDescriptor& socket)
+{
+    ::shutdown(socket.get(), SHUT_WR);
+}
+
+ByteString fileContent(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every byte value, zero included, and enough of them to take many reads.
+ByteString binaryJob(std::size_t size, int seed)
+{
+    ByteString job(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        job[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(seed)) & 0xFF);
+    return job;
+}
+
+class PrintPortTest : public ::testing::Test {
+protected:
+    PrintPortTest()
+        : jobFolder(makeJobFolder())
+        , simulator(SimulatorOptions{.jobFolder = jobFolder})
+    {
+        simulator.addPrinter(PrinterSimulator::makePrinter(0));
+        simulator.addPrinter(PrinterSimulator::makePrinter(1));
+        simulator.start();
+    }
+    ~PrintPortTest() override { std::filesystem::remove_all(jobFolder); }
+
+    std::filesystem::path jobFolder;
+    PrinterSimulator simulator;
+};
+
+TEST_F(PrintPortTest, ConcurrentConnectionsEachKeepTheirExactBytes)
+{
+    const ByteString longJob = binaryJob(3 << 20, 1);
+    const ByteString shortJob = ByteString("\x1B@text\0with zero\n", 18) + binaryJob(300, 2);
+    FileDescriptor longConnection = connectTo(kFirst);
+    FileDescriptor shortConnection = connectTo(kFirst);
+    writeAll(longConnection, longJob.substr(0, 1000));
+    writeAll(shortConnection, shortJob.substr(0, 10));
+    writeAll(longConnection, longJob.substr(1000));
+    writeAll(shortConnection, shortJob.substr(10));
+
+    finishJob(shortConnection);
+    ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+    finishJob(longConnection);
+    ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 2, kPatience));
+
+    EXPECT_EQ(simulator.printJobs(kFirst), (std::vector{shortJob, longJob}));
+    EXPECT_EQ(fileContent(jobFolder / "127.0.0.2-0001.bin"), shortJob);
+    EXPECT_EQ(fileContent(jobFolder / "127.0.0.2-0002.bin"), longJob);
+    EXPECT_TRUE(simulator.printJobs(kSecond).empty());
+}
+
+TEST_F(PrintPortTest, RefusingPrinterIsNotListening)
+{
+    simulator.modify(kFirst, [](VirtualPrinter& p) { p.printPort = PrintPort::Refuse; });
+    try {
+        connectTo(kFirst);
+        ADD_FAILURE() << "the connection was accepted";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ECONNREFUSED);
+    }
+
+    simulator.modify(kFirst, [](VirtualPrinter& p) { p.printPort = PrintPort::Listen; });
+    FileDescriptor connection = connectTo(kFirst);
+    writeAll(connection, "back");
+    finishJob(connection);
+    ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+    EXPECT_EQ(simulator.printJobs(kFirst), std::vector<ByteString>{"back"});
+}
+
+// The stalled job is complete and closed before the witness job starts: a
+// printer that read it would have kept it before the witness's.
+TEST_F(PrintPortTest, StalledPrinterAcceptsButReadsNothingUntilItListensAgain)
+{
+    simulator.modify(kFirst, [](VirtualPrinter& p) { p.printPort = PrintPort::Stall; });
+    FileDescriptor stalled = connectTo(kFirst);
+    writeAll(stalled, "stuck job");
+    finishJob(stalled);
+
+    FileDescriptor witness = connectTo(kSecond);
+    writeAll(witness, "witness");
+    finishJob(witness);
+    ASSERT_TRUE(simulator.waitForPrintJobs(kSecond, 1, kPatience));
+    EXPECT_TRUE(simulator.printJobs(kFirst).empty());
+
+    simulator.modify(kFirst, [](VirtualPrinter& p) { p.printPort = PrintPort::Listen; });
+    ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+    EXPECT_EQ(simulator.printJobs(kFirst), std::vector<ByteString>{"stuck job"});
+}
+
+} // namespace
+} // namespace receiptnet::sim
