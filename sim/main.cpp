@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,8 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
   --help              show this help
 )";
 
+const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model"};
+
 struct Arguments {
     SimulatorOptions options;
     std::size_t printers = 2;
@@ -43,7 +48,7 @@ Number parseNumber(std::string_view text, std::string_view option)
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size())
-        throw std::invalid_argument(std::string(option) + " expects a number, not \"" + std::string(text) + "\"");
+        throw std::invalid_argument(std::string(option) + " expects a whole number in range, not \"" + std::string(text) + "\"");
     return value;
 }
 
@@ -55,8 +60,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const std::string_view option = argv[i];
         if (option == "--help")
             return std::nullopt;
+        if (!kValueOptions.contains(option))
+            throw std::invalid_argument("unknown option: " + std::string(option));
         if (i + 1 >= argc)
-            throw std::invalid_argument("unknown option or missing value: " + std::string(option));
+            throw std::invalid_argument(std::string(option) + " needs a value");
         const std::string_view value = argv[++i];
         if (option == "--printers")
             arguments.printers = parseNumber<std::size_t>(value, option);
@@ -66,10 +73,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.options.controlPort = parseNumber<std::uint16_t>(value, option);
         else if (option == "--print-port")
             arguments.options.printPort = parseNumber<std::uint16_t>(value, option);
-        else if (option == "--model")
-            arguments.model = std::string(value);
         else
-            throw std::invalid_argument("unknown option: " + std::string(option));
+            arguments.model = std::string(value);
     }
     return arguments;
 }
@@ -93,23 +98,25 @@ int main(int argc, char** argv)
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
         PrinterSimulator simulator(arguments->options);
+        std::vector<receiptnet::sim::VirtualPrinter> printers;
         for (std::size_t index = 0; index < arguments->printers; ++index) {
-            auto printer = PrinterSimulator::makePrinter(index);
+            printers.push_back(PrinterSimulator::makePrinter(index));
             if (arguments->model)
-                printer.modelName = *arguments->model;
-            std::printf("%s  %s  %s\n", printer.address.c_str(), printer.modelName.c_str(),
-                        receiptnet::protocol::macToHex(printer.mac).c_str());
-            simulator.addPrinter(std::move(printer));
+                printers.back().modelName = *arguments->model;
+            simulator.addPrinter(printers.back());
         }
         simulator.start();
+        for (const auto& printer : printers) {
+            std::printf("%s  %s  %s\n", printer.address.c_str(), printer.modelName.c_str(),
+                        receiptnet::protocol::macToHex(printer.mac).c_str());
+        }
         std::fflush(stdout);
 
         int signal = 0;
         sigwait(&stopSignals, &signal);
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "receiptnet-sim: %s\n", error.what());
-        std::fputs(kUsage.data(), stderr);
+        std::fprintf(stderr, "receiptnet-sim: %s (see --help)\n", error.what());
         return 2;
     }
 }

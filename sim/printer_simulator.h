@@ -33,10 +33,10 @@ struct SimulatorOptions {
     std::filesystem::path jobFolder;
 };
 
-/// Runs its own threads once started; every method may be called from any
-/// thread, except addPrinter, start and stop, which belong to the owner.
-/// Printers are named by the address they answer at now or by the one they
-/// were added with.
+/// Runs its own threads once started. Observing and modify() are safe from
+/// any thread; addPrinter, start and stop belong to the owner and must not
+/// overlap a modify(). Printers are named by the address they answer at now
+/// or by the one they were added with.
 class PrinterSimulator {
 public:
     /// A simulator with no printers yet.

@@ -1,0 +1,208 @@
+// Discovery over real UDP on loopback, against simulated printers.
+
+#include "net/control_channel.h"
+#include "net/socket_error.h"
+#include "protocol/datagram_format.h"
+#include "sim/printer_simulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+
+using namespace receiptnet;
+using receiptnet::sim::PrinterSimulator;
+using receiptnet::sim::VirtualPrinter;
+
+namespace {
+
+constexpr const char* kLocal = "127.0.0.1";
+
+template <typename Pred>
+bool spinUntil(Pred pred, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+void spinFor(int milliseconds)
+{
+    spinUntil([] { return false; }, milliseconds);
+}
+
+class DiscoveryTest : public ::testing::Test {
+protected:
+    void addPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VirtualPrinter p = PrinterSimulator::makePrinter(i);
+            if (adjust)
+                adjust(p);
+            simulator.addPrinter(p);
+        }
+        simulator.start();
+    }
+
+    bool complete(std::size_t count)
+    {
+        if (registry.size() < count)
+            return false;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            if (registry.at(row).Administrator.empty())
+                return false;
+        return true;
+    }
+
+    void expectMatches(const TPrinterInfo& record, const VirtualPrinter& printer)
+    {
+        EXPECT_EQ(record.IP, printer.address);
+        EXPECT_EQ(record.LocalIP, kLocal);
+        EXPECT_EQ(record.SerialNumber, printer.serialNumber);
+        EXPECT_EQ(record.HardwareVersion, printer.hardwareVersion);
+        EXPECT_EQ(record.SoftwareVersion, printer.softwareVersion);
+        EXPECT_EQ(record.MACAddress, protocol::macToHex(printer.mac));
+        EXPECT_EQ(record.PrinterID, printer.printerId);
+        EXPECT_EQ(record.PrinterType, printer.printerType);
+        EXPECT_EQ(record.ROMVersion, printer.romVersion);
+        EXPECT_EQ(record.ModelName, printer.modelName);
+        EXPECT_EQ(record.IPFlags, printer.ipFlags);
+        EXPECT_EQ(record.IPAddress, printer.ipAddress.empty() ? printer.address : printer.ipAddress);
+        EXPECT_EQ(record.SubnetMask, printer.subnetMask);
+        EXPECT_EQ(record.Gateway, printer.gateway);
+        EXPECT_EQ(record.Location, printer.location);
+        EXPECT_EQ(record.Administrator, printer.administrator);
+    }
+
+    PrinterSimulator simulator;
+    PrinterRegistry registry;
+    net::ControlChannel channel{registry};
+};
+
+TEST_F(DiscoveryTest, TwoPrintersAnsweringOneProbeEndComplete)
+{
+    addPrinters(2);
+    std::vector<std::size_t> added;
+    QObject::connect(&channel, &net::ControlChannel::printerAdded, [&](std::size_t row) { added.push_back(row); });
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    ASSERT_EQ(registry.size(), 2u);
+    EXPECT_EQ(added, (std::vector<std::size_t>{0, 1}));
+    for (std::size_t row = 0; row < 2; ++row) {
+        const VirtualPrinter printer = simulator.printer(registry.at(row).IP);
+        expectMatches(registry.at(row), printer);
+        // The probe, then one query per link of the chain, all from our endpoint.
+        const auto got = simulator.received(printer.address);
+        ASSERT_EQ(got.size(), 5u);
+        for (const auto& d : got) {
+            EXPECT_EQ(d.from, kLocal);
+            EXPECT_EQ(d.fromPort, channel.endpoint().port());
+        }
+    }
+}
+
+TEST_F(DiscoveryTest, SecondSearchRefreshesWithoutDuplicates)
+{
+    addPrinters(2);
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    const std::string moved = registry.at(1).IP;
+    simulator.modify(moved, [](VirtualPrinter& p) { p.location = "Arriere-boutique"; });
+
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return registry.at(1).Location == "Arriere-boutique"; }));
+    spinFor(100);
+    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry.at(1).IP, moved);
+}
+
+TEST_F(DiscoveryTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
+{
+    addPrinters(1, [](VirtualPrinter& p) { p.status = 0x0001; });
+    int errors = 0;
+    QObject::connect(&channel, &net::ControlChannel::protocolError, [&] { ++errors; });
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return errors == 1; }));
+    spinFor(100);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(registry.empty());
+}
+
+TEST_F(DiscoveryTest, ShortRepliesStoreZerosAndTheChainGoesOn)
+{
+    addPrinters(1, [](VirtualPrinter& p) { p.replyLength = protocol::kHeaderSize; });
+    channel.search(kLocal);
+    const std::string address = PrinterSimulator::makePrinter(0).address;
+    // Header-only replies still drive the whole chain: probe and four queries.
+    ASSERT_TRUE(spinUntil([&] { return simulator.received(address).size() == 5; }));
+    spinFor(100);
+    ASSERT_EQ(registry.size(), 1u);
+    const TPrinterInfo& p = registry.at(0);
+    EXPECT_EQ(p.SerialNumber, "");
+    EXPECT_EQ(p.MACAddress, "000000000000");
+    EXPECT_EQ(p.ModelName, "");
+    EXPECT_EQ(p.IPAddress, "0.0.0.0");
+    EXPECT_EQ(p.Gateway, "0.0.0.0");
+}
+
+TEST_F(DiscoveryTest, ReplyFromAnotherAddressRegistersThatAddress)
+{
+    addPrinters(1, [](VirtualPrinter& p) { p.replyFrom = "127.0.9.9"; });
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return registry.size() == 1 && !registry.at(0).MACAddress.empty(); }));
+    spinFor(100);
+    // Registered under the address the reply came from; the follow-up goes
+    // there too, where no printer listens, so the chain ends at once.
+    EXPECT_EQ(registry.at(0).IP, "127.0.9.9");
+    EXPECT_EQ(registry.at(0).ModelName, "");
+    EXPECT_EQ(simulator.received("127.0.0.2").size(), 1u);
+}
+
+TEST_F(DiscoveryTest, SilentPrinterIsNeverListed)
+{
+    addPrinters(2, [](VirtualPrinter& p) { p.silent = p.address == "127.0.0.2"; });
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(1); }));
+    spinFor(100);
+    ASSERT_EQ(registry.size(), 1u);
+    EXPECT_EQ(registry.at(0).IP, "127.0.0.3");
+}
+
+TEST_F(DiscoveryTest, SearchFromAnAddressThatIsNotOursFails)
+{
+    addPrinters(1);
+    try {
+        channel.search("192.0.2.1");
+        FAIL() << "the search should have failed";
+    } catch (const net::SocketError& error) {
+        EXPECT_EQ(error.number(), 10049);
+    }
+    EXPECT_TRUE(registry.empty());
+}
+
+// A thousand printers answer one probe at once; every chain must end
+// complete. (How this fares with the kernel's default buffer on a loaded
+// machine is measured by the discovery benchmark.)
+TEST_F(DiscoveryTest, ThousandPrintersAnsweringAtOnceAllEndComplete)
+{
+    constexpr std::size_t kPrinters = 1000;
+    addPrinters(kPrinters, [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Refuse; });
+    PrinterRegistry bigRegistry;
+    net::ControlChannel bigChannel(bigRegistry);
+    bigChannel.search(kLocal);
+    const bool allComplete = spinUntil(
+        [&] {
+            if (bigRegistry.size() < kPrinters)
+                return false;
+            for (std::size_t row = 0; row < kPrinters; ++row)
+                if (bigRegistry.at(row).Administrator.empty())
+                    return false;
+            return true;
+        },
+        20000);
+    EXPECT_TRUE(allComplete) << bigRegistry.size() << " printers listed";
+}
+
+} // namespace
