@@ -64,7 +64,10 @@ void UdpEndpoint::open()
         throw socketErrorFromErrno(errno);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    if (receiveBufferBytes_ > 0)
+    // Past net.core.rmem_max only with CAP_NET_ADMIN; everyone else gets
+    // what that limit allows.
+    if (receiveBufferBytes_ > 0
+        && ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBufferBytes_, sizeof receiveBufferBytes_) < 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes_, sizeof receiveBufferBytes_);
     sockaddr_in bound{};
     socklen_t boundSize = sizeof bound;
