@@ -4,6 +4,7 @@
 
 #include "net/print_job_sender.h"
 #include "sim/printer_simulator.h"
+#include "sim/private_network.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -68,6 +69,7 @@ BENCHMARK(BM_SendOneMebibyteJob)->Iterations(kJobs)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    receiptnet::sim::requirePrivateNetwork();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace receiptnet::sim {
 namespace {
@@ -152,6 +153,11 @@ void ControlServer::send(const OutgoingReply& reply) const
     header->cmsg_len = CMSG_LEN(sizeof info);
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
     ::sendmsg(socket_.get(), &message, 0);
+    // Real printers answer from their own processors. On loopback the whole
+    // fleet shares ours with the program under test, and the kernel tends to
+    // run the woken receiver on this very CPU: let it in after each reply, or
+    // a thousand replies go out before it may read one.
+    std::this_thread::yield();
 }
 
 } // namespace receiptnet::sim

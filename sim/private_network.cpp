@@ -1,4 +1,4 @@
-#include "support/private_network.h"
+#include "sim/private_network.h"
 
 #include <net/if.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace receiptnet::testing {
+namespace receiptnet::sim {
 
 void requirePrivateNetwork()
 {
@@ -29,4 +29,4 @@ void requirePrivateNetwork()
         std::exit(2);
 }
 
-} // namespace receiptnet::testing
+} // namespace receiptnet::sim
