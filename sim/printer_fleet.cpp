@@ -97,9 +97,13 @@ void PrinterFleet::addJob(std::size_t printer, ByteString job)
 
 void PrinterFleet::writeJobFile(const Entry& entry) const
 {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04zu", entry.jobs.size());
-    const auto path = jobFolder_ / (entry.control.settings.address + "-" + number + ".bin");
+    // Numbering goes on after the files an earlier run left, which are kept.
+    std::filesystem::path path;
+    for (std::size_t n = entry.jobs.size(); path.empty() || std::filesystem::exists(path); ++n) {
+        char number[24];
+        std::snprintf(number, sizeof number, "%04zu", n);
+        path = jobFolder_ / (entry.control.settings.address + "-" + number + ".bin");
+    }
     std::ofstream(path, std::ios::binary).write(entry.jobs.back().data(), static_cast<std::streamsize>(entry.jobs.back().size()));
 }
 
