@@ -1,6 +1,7 @@
 #include "net/control_channel.h"
 
 #include "net/socket_error.h"
+#include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/reply_handler.h"
 
@@ -19,6 +20,15 @@ void ControlChannel::search(const std::string& localAddress)
     endpoint_.close();
     endpoint_.setBindAddress(localAddress);
     endpoint_.broadcast(protocol::buildProbe(), protocol::kControlPort);
+}
+
+void ControlChannel::configure(std::size_t row, std::vector<ByteString> changes)
+{
+    TPrinterInfo& printer = registry_.at(row);
+    endpoint_.close();
+    endpoint_.setBindAddress(printer.LocalIP);
+    const protocol::OutgoingDatagram query = protocol::startConfiguration(printer, std::move(changes));
+    endpoint_.send(query.bytes, query.address, query.port);
 }
 
 void ControlChannel::onDatagram(const IncomingDatagram& datagram)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace receiptnet::protocol {
 struct ReplyEffects;
@@ -27,6 +28,13 @@ public:
     /// and broadcasts the probe. Printers found earlier stay listed. Throws
     /// SocketError when the address cannot be bound or the probe not sent.
     void search(const std::string& localAddress);
+
+    /// Starts carrying set datagrams to the printer of a row: rebinds the
+    /// endpoint to the interface the printer was found through and asks the
+    /// printer for its mode datagram; its replies carry the rest. Throws
+    /// SocketError when that interface is gone or the query cannot be sent
+    /// (the record has been prepared all the same).
+    void configure(std::size_t row, std::vector<ByteString> changes);
 
     UdpEndpoint& endpoint() { return endpoint_; }
 

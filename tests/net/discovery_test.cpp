@@ -2,7 +2,7 @@
 
 #include "net/control_channel.h"
 #include "net/socket_error.h"
-#include "protocol/datagram_format.h"
+#include "protocol/datagram_builder.h"
 #include "sim/printer_simulator.h"
 
 #include <QCoreApplication>
@@ -180,6 +180,38 @@ TEST_F(DiscoveryTest, SearchFromAnAddressThatIsNotOursFails)
         EXPECT_EQ(error.number(), 10049);
     }
     EXPECT_TRUE(registry.empty());
+}
+
+// The whole configuration exchange against a printer that behaves like the
+// real ones: it keeps its old address until the closing mode set.
+TEST_F(DiscoveryTest, ConfigurationMovesThePrinterAndItsRecord)
+{
+    addPrinters(2);
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    const std::string old = registry.at(0).IP;
+
+    protocol::TcpIpSettings settings;
+    settings.mac = *protocol::macFromHex(registry.at(0).MACAddress);
+    settings.address = {127, 0, 0, 50};
+    settings.subnetMask = {255, 0, 0, 0};
+    settings.gateway = {127, 0, 0, 1};
+    channel.configure(0, {protocol::buildLocationSet("Comptoir"), protocol::buildTcpIpSet(settings)});
+    ASSERT_TRUE(spinUntil([&] { return registry.at(0).ConfigStep == 6; }));
+
+    EXPECT_EQ(registry.at(0).IP, "127.0.0.50");
+    EXPECT_EQ(registry.at(0).Location, "Comptoir");
+    EXPECT_EQ(registry.at(0).LocalIP, kLocal);
+    EXPECT_FALSE(registry.at(0).PendingChanges);
+    const VirtualPrinter moved = simulator.printer("127.0.0.50");
+    EXPECT_EQ(moved.location, "Comptoir");
+    EXPECT_EQ(moved.ipFlags & 0xFF, 0x80) << "a fixed address";
+
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(2) && registry.at(0).SerialNumber == moved.serialNumber; }));
+    spinFor(100);
+    EXPECT_EQ(registry.size(), 2u) << "found again at its new address, under its own record";
+    EXPECT_NE(registry.at(0).IP, old);
 }
 
 // A thousand printers answer one probe at once; every chain must end
