@@ -20,12 +20,19 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize -j2
 
-echo "== fuzzing the receive path for ${fuzz_seconds} s"
+echo "== fuzzing for ${fuzz_seconds} s"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target reply_handler_fuzz
+cmake --build --preset fuzz --target reply_handler_fuzz bmp_reader_fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp fuzz/corpus/reply_handler/* "$work"/
-build/fuzz/fuzz/reply_handler_fuzz -max_total_time="$fuzz_seconds" -max_len=400 \
-  -artifact_prefix="$work/" "$work" 2>&1 | tail -n 3
+# Most of the time goes to what the network sends; the picture reader only
+# ever reads our own resource.
+fuzz() { # name seconds max_len
+  mkdir -p "$work/$1"
+  cp "fuzz/corpus/${1%_fuzz}"/* "$work/$1"/
+  build/fuzz/fuzz/"$1" -max_total_time="$2" -max_len="$3" -rss_limit_mb=2048 \
+    -artifact_prefix="$work/$1-" "$work/$1" 2>&1 | tail -n 1
+}
+fuzz reply_handler_fuzz $((fuzz_seconds * 3 / 4)) 400
+fuzz bmp_reader_fuzz $((fuzz_seconds / 4)) 4096
 echo "== all tests passed"
