@@ -2,6 +2,7 @@
 // the printers found, as lines or as JSON.
 
 #include "cli_command.h"
+#include "command_line.h"
 #include "printer_listing.h"
 
 #include "net/control_channel.h"
@@ -24,7 +25,6 @@ int runDiscover(const QStringList& arguments)
         "Broadcasts a probe to the printers' control port (UDP 3289) from one local address, "
         "follows every printer's replies for a while, then lists the printers found in the order "
         "they first answered.");
-    parser.addHelpOption();
     const QCommandLineOption interfaceOption(
         "interface", "Local IPv4 address to search from (default: the first non-loopback address of "
                      "this computer, else 127.0.0.1; an empty text searches on all interfaces).",
@@ -32,7 +32,8 @@ int runDiscover(const QStringList& arguments)
     const QCommandLineOption waitOption("wait", "Seconds to listen for replies (default 2).", "SECONDS", "2");
     const QCommandLineOption jsonOption("json", "Print a JSON array with every field of each printer.");
     parser.addOptions({interfaceOption, waitOption, jsonOption});
-    parser.process(QStringList{"receiptnet-cli discover"} + arguments);
+    if (const auto exitCode = parseArguments(parser, "discover", arguments))
+        return *exitCode;
 
     bool validWait = false;
     const double seconds = parser.value(waitOption).toDouble(&validWait);
@@ -50,14 +51,14 @@ int runDiscover(const QStringList& arguments)
         std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data());
     });
     QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [&exitCode](const QString& message) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
         exitCode = 1;
     });
 
     try {
         channel.search(address);
     } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
         return 1;
     }
     QTimer::singleShot(static_cast<int>(seconds * 1000), QCoreApplication::instance(), &QCoreApplication::quit);

@@ -2,6 +2,7 @@
 // and sent exactly as the window's print buttons do.
 
 #include "cli_command.h"
+#include "command_line.h"
 
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
@@ -30,12 +31,6 @@ printing::FixedPrintJobs fixedPrintJobs()
     return printing::buildFixedPrintJobs(printing::readBmp(asBytes({bytes.constData(), std::size_t(bytes.size())})));
 }
 
-// Terminals and scripts want plain line feeds; the messages carry CR LF.
-QString forTerminal(QString message)
-{
-    return message.replace("\r\n", "\n");
-}
-
 } // namespace
 
 int runPrint(const QStringList& arguments)
@@ -45,7 +40,6 @@ int runPrint(const QStringList& arguments)
         "Sends one print job to a printer's raw print port (TCP 9100) and closes the connection: "
         "the same bytes as the window's print buttons. Give the printer and exactly one job. "
         "Prints the number of bytes sent; a socket error goes to standard error with exit code 1.");
-    parser.addHelpOption();
     const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address.", "ADDR");
     const QCommandLineOption portOption("port", "TCP port to send to (default 9100), e.g. a simulated printer's.",
                                         "N", QString::number(net::PrintJobSender::kRawPrintPort));
@@ -57,7 +51,8 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption barcodeOption(
         "barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA");
     parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption});
-    parser.process(QStringList{"receiptnet-cli print"} + arguments);
+    if (const auto exitCode = parseArguments(parser, "print", arguments))
+        return *exitCode;
 
     const std::string printer = parser.value(printerOption).toStdString();
     if (!net::PrintJobSender::isDottedAddress(printer)) {
@@ -97,7 +92,7 @@ int runPrint(const QStringList& arguments)
         QCoreApplication::quit();
     });
     QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
-        std::fprintf(stderr, "%s\n", qPrintable(forTerminal(message)));
+        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
         exitCode = 1;
         QCoreApplication::quit();
     });
