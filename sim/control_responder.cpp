@@ -184,8 +184,8 @@ ByteString echoedData(const ReceivedDatagram& set)
 bool isClosingModeSet(const ReceivedDatagram& set)
 {
     const auto bytes = set.taken();
-    return bytes.size() > mode::kSecondModeByte && bytes[mode::kFirstModeByte] == kClosingFirstModeByte
-        && bytes[mode::kSecondModeByte] == kClosingSecondModeByte;
+    return bytes.size() > mode::kSecondModeByte && bytes[mode::kFirstModeByte] == mode::kClosingModeSet.first
+        && bytes[mode::kSecondModeByte] == mode::kClosingModeSet.second;
 }
 
 // A printer whose status is non-zero refuses: it reports the settings it keeps.

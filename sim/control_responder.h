@@ -12,11 +12,6 @@
 
 namespace receiptnet::sim {
 
-// The closing mode set of a configuration sequence carries these mode bytes;
-// its acknowledgement is the moment a new address takes effect.
-inline constexpr std::uint8_t kClosingFirstModeByte = 0x01;
-inline constexpr std::uint8_t kClosingSecondModeByte = 0x64;
-
 /// A printer as its control port sees it: its settings, and whether a TCP/IP
 /// set gave it an address that waits for the closing mode set.
 struct ControlState {

@@ -18,18 +18,7 @@ enum Step : std::int32_t {
     FinishSent = 6,   // ended with an address change
 };
 
-struct ModeBytes {
-    std::uint8_t first;
-    std::uint8_t second;
-};
-
-// The printer's own mode datagram is echoed back with these mode bytes; the
-// second mode set is the echo unchanged.
-constexpr ModeBytes kFirstModeSet{0xF0, 0x19};
-constexpr ModeBytes kThirdModeSet{0xF0, 0x64};
-constexpr ModeBytes kClosingModeSet{0x01, 0x64};
-
-ByteString modeSet(const ByteString& modePacket, std::optional<ModeBytes> bytes)
+ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> bytes)
 {
     ByteString datagram = modePacket;
     if (bytes) {
@@ -62,7 +51,7 @@ void onModeQueryReply(TPrinterInfo& printer, const ReceivedDatagram& reply, std:
     printer.ModePacket = toByteString(reply.taken());
     printer.ModePacket[kKindOffset] = static_cast<char>(kind::Set);
     printer.ConfigStep = FirstModeSetSent;
-    send(effects, modeSet(printer.ModePacket, kFirstModeSet), sender);
+    send(effects, modeSet(printer.ModePacket, mode::kFirstModeSet), sender);
 }
 
 void onModeSetReply(PrinterRegistry& registry, std::size_t row, std::string_view sender, ReplyEffects& effects)
@@ -73,7 +62,7 @@ void onModeSetReply(PrinterRegistry& registry, std::size_t row, std::string_view
         if (!haveModePacket(printer))
             return;
         printer.ConfigStep = ThirdModeSetSent;
-        send(effects, modeSet(printer.ModePacket, kThirdModeSet), sender);
+        send(effects, modeSet(printer.ModePacket, mode::kThirdModeSet), sender);
         return;
     case ThirdModeSetSent: {
         auto& pending = printer.PendingChanges;
@@ -124,7 +113,7 @@ void onSetReply(TPrinterInfo& printer, std::string_view sender, ReplyEffects& ef
     }
     pending.reset();
     if (haveModePacket(printer))
-        send(effects, modeSet(printer.ModePacket, kClosingModeSet), sender);
+        send(effects, modeSet(printer.ModePacket, mode::kClosingModeSet), sender);
 }
 
 void onModeReply(PrinterRegistry& registry, std::size_t row, const ReceivedDatagram& reply, std::string_view sender,

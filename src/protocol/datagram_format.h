@@ -97,6 +97,17 @@ namespace mode {
 inline constexpr std::size_t kFirstModeByte = 20;
 inline constexpr std::size_t kSecondModeByte = 22;
 inline constexpr std::size_t kMinimumSize = kSecondModeByte + 1;
+
+/// The values a configuration writes into the printer's own mode datagram
+/// before echoing it back (the second mode set echoes it unchanged).
+struct ModeBytes {
+    std::uint8_t first;
+    std::uint8_t second;
+};
+inline constexpr ModeBytes kFirstModeSet{0xF0, 0x19};
+inline constexpr ModeBytes kThirdModeSet{0xF0, 0x64};
+// Its acknowledgement ends the configuration; a new address takes effect then.
+inline constexpr ModeBytes kClosingModeSet{0x01, 0x64};
 } // namespace mode
 
 } // namespace receiptnet::protocol

@@ -182,7 +182,7 @@ TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
     EXPECT_EQ(connectError(moved), ECONNREFUSED);
 
     const ClientDatagram closingAck =
-        exchange(kFirst, withModeBytes(modePacket, kClosingFirstModeByte, kClosingSecondModeByte));
+        exchange(kFirst, withModeBytes(modePacket, protocol::mode::kClosingModeSet.first, protocol::mode::kClosingModeSet.second));
     EXPECT_EQ(closingAck.from, kFirst);
     EXPECT_EQ(ReceivedDatagram(asBytes(closingAck.bytes)).command(), cmdConfigMode);
 

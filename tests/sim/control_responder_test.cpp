@@ -221,7 +221,7 @@ TEST_P(ClosingModeSet, MovesThePrinterOnlyAfterAnAddressChange)
         EXPECT_FALSE(answerDatagram(printer, asBytes(set)).newAddress);
     for (const auto& [first, second] : {std::pair{0xF0, 0x19}, {0x20, 0x0A}, {0xF0, 0x64}})
         EXPECT_FALSE(answerDatagram(printer, asBytes(modeSet(printer, first, second))).newAddress);
-    const ByteString closing = modeSet(printer, kClosingFirstModeByte, kClosingSecondModeByte);
+    const ByteString closing = modeSet(printer, protocol::mode::kClosingModeSet.first, protocol::mode::kClosingModeSet.second);
     EXPECT_EQ(answerDatagram(printer, asBytes(closing)).newAddress, GetParam().newAddress);
     EXPECT_FALSE(answerDatagram(printer, asBytes(closing)).newAddress);
 }
