@@ -42,7 +42,7 @@ int runPrint(const QStringList& arguments)
         "Prints the number of bytes sent; a socket error goes to standard error with exit code 1.");
     const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address.", "ADDR");
     const QCommandLineOption portOption("port", "TCP port to send to (default 9100), e.g. a simulated printer's.",
-                                        "N", QString::number(net::PrintJobSender::kRawPrintPort));
+                                        "N", QString::number(printing::kRawPrintPort));
     const QCommandLineOption textOption(
         "text", "Plain text job: line feeds become CR LF, characters Windows-1252 bytes.", "TEXT");
     const QCommandLineOption bitmapOption("bitmap", "Raster image of the built-in picture (GS v 0).");

@@ -5,6 +5,8 @@
 // jobs, so that discovery, configuration and printing can be tested without
 // a single real printer or network.
 
+#include "printing/raw_print_port.h"
+#include "protocol/datagram_format.h"
 #include "sim/recorded_datagram.h"
 #include "sim/virtual_printer.h"
 
@@ -24,8 +26,8 @@ class PrintServer;
 class PrinterFleet;
 
 struct SimulatorOptions {
-    std::uint16_t controlPort = 3289;
-    std::uint16_t printPort = 9100;
+    std::uint16_t controlPort = protocol::kControlPort;
+    std::uint16_t printPort = printing::kRawPrintPort;
     // Ignore every datagram and connection from outside 127.0.0.0/8, so the
     // simulator can never be heard on a real network.
     bool loopbackSendersOnly = true;

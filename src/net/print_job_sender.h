@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/raw_print_port.h"
 #include "text/byte_string.h"
 
 #include <QObject>
@@ -32,9 +33,6 @@ public:
     /// Numbers the jobs, so that outcomes can be matched to submissions.
     using JobId = quint64;
 
-    /// The raw print port of EPSON TM network printers.
-    static constexpr std::uint16_t kRawPrintPort = 9100;
-
     /// An idle sender with no socket.
     explicit PrintJobSender(QObject* parent = nullptr);
     /// Drops the waiting jobs and closes the socket of the running one.
@@ -48,7 +46,7 @@ public:
     /// from the event loop once the jobs before it have ended. An empty job
     /// still connects and closes. Throws std::invalid_argument for a host
     /// that is not a dotted address.
-    JobId submit(const std::string& host, ByteString job, std::uint16_t port = kRawPrintPort);
+    JobId submit(const std::string& host, ByteString job, std::uint16_t port = printing::kRawPrintPort);
 
     /// True while a job runs or waits.
     bool isBusy() const { return current_.has_value() || !queue_.empty(); }
