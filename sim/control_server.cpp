@@ -15,6 +15,10 @@ namespace {
 
 // Room for a whole burst of probes and queries from many clients at once.
 constexpr int kSocketBufferBytes = 8 << 20;
+// The pace of a broadcast's answers: a thousand printers answer within a few
+// milliseconds, as on a busy shop network.
+constexpr std::size_t kRepliesBeforeRest = 16;
+constexpr auto kRest = std::chrono::microseconds(50);
 // Large enough for any UDP datagram, so every one is recorded whole.
 constexpr std::size_t kLargestDatagram = 65536;
 
@@ -79,6 +83,7 @@ int ControlServer::pollTimeout() const
 // one sweep rather than one poll round per datagram.
 void ControlServer::receiveWaiting()
 {
+    std::size_t sent = 0;
     for (;;) {
         sockaddr_in source{};
         iovec data{buffer_.data(), buffer_.size()};
@@ -109,10 +114,18 @@ void ControlServer::receiveWaiting()
         if (delivery.printersMoved)
             printersMoved_();
         for (OutgoingReply& reply : delivery.replies) {
-            if (reply.delay.count() > 0)
+            if (reply.delay.count() > 0) {
                 late_.emplace(Clock::now() + reply.delay, std::move(reply));
-            else
-                send(reply);
+                continue;
+            }
+            send(reply);
+            // Real printers answer from processors of their own. Here the
+            // whole fleet shares the computer with the program under test, and
+            // the kernel likes to run the woken receiver on this very CPU: a
+            // short rest now and then lets it in, where a thousand replies in
+            // one go would overflow its buffer before it read one.
+            if (++sent % kRepliesBeforeRest == 0)
+                std::this_thread::sleep_for(kRest);
         }
     }
 }
@@ -153,11 +166,6 @@ void ControlServer::send(const OutgoingReply& reply) const
     header->cmsg_len = CMSG_LEN(sizeof info);
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
     ::sendmsg(socket_.get(), &message, 0);
-    // Real printers answer from their own processors. On loopback the whole
-    // fleet shares ours with the program under test, and the kernel tends to
-    // run the woken receiver on this very CPU: let it in after each reply, or
-    // a thousand replies go out before it may read one.
-    std::this_thread::yield();
 }
 
 } // namespace receiptnet::sim

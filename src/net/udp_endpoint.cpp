@@ -184,10 +184,6 @@ void UdpEndpoint::deliverQueued()
         }
         if (handler_)
             handler_(datagram);
-        // The handler's replies wake printers whose answers the receive
-        // thread must take in before the kernel buffer fills; let it run here
-        // if it is waiting for this CPU.
-        std::this_thread::yield();
     }
 }
 

@@ -118,6 +118,20 @@ TEST_F(DiscoveryTest, SecondSearchRefreshesWithoutDuplicates)
     EXPECT_EQ(registry.at(1).IP, moved);
 }
 
+TEST_F(DiscoveryTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
+{
+    addPrinters(2);
+    channel.search(kLocal);
+    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    channel.search("127.0.0.100");
+    const std::string first = registry.at(0).IP;
+    ASSERT_TRUE(spinUntil([&] { return simulator.received(first).size() == 10; }));
+    EXPECT_EQ(simulator.received(first).back().from, "127.0.0.100");
+    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry.at(0).LocalIP, kLocal);
+    EXPECT_EQ(registry.at(1).LocalIP, kLocal);
+}
+
 TEST_F(DiscoveryTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
 {
     addPrinters(1, [](VirtualPrinter& p) { p.status = 0x0001; });
