@@ -37,8 +37,9 @@ class UdpEndpoint : public QObject {
 public:
     using Handler = std::function<void(const IncomingDatagram&)>;
 
-    /// receiveBufferBytes is asked of the kernel (which caps it at
-    /// net.core.rmem_max); 0 keeps the system default.
+    /// receiveBufferBytes is asked of the kernel, which caps it at
+    /// net.core.rmem_max for processes without CAP_NET_ADMIN; 0 keeps the
+    /// system default.
     explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = 8 << 20);
     ~UdpEndpoint() override;
 
