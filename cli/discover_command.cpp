@@ -67,6 +67,9 @@ int runDiscover(const QStringList& arguments)
 
     const std::string listing = parser.isSet(jsonOption) ? listingJson(registry) : listingText(registry);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
+    if (registry.empty() && !parser.isSet(jsonOption))
+        std::fprintf(stderr, "No printer answered from %s within %g s.\n",
+                     address.empty() ? "all interfaces" : address.c_str(), seconds);
     return exitCode;
 }
 

@@ -26,6 +26,14 @@ check "every record field is named as in the record" grep -q '"LocalIP": "127.0.
 check "discover prints one line per printer, caption first" \
   grep -q '^Caisse 1 (TM-T88V, 127.0.0.2)  MAC 0026AB000001' "$work/found.txt"
 
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+"$cli" discover --interface 127.0.0.1 --wait 0.2 >"$work/none.out" 2>"$work/none.err"
+check "with no printer, nothing on standard output" test ! -s "$work/none.out"
+check "and a word on standard error" grep -qx 'No printer answered from 127.0.0.1 within 0.2 s.' "$work/none.err"
+"$sim" --printers 2 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
+
 "$cli" discover --interface 192.0.2.1 --wait 0.1 >/dev/null 2>"$work/err"
 check "an address that is not ours exits 1" test $? -eq 1
 check "with the socket error on standard error" grep -qx 'Erreur de socket # 10049' "$work/err"
