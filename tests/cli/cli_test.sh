@@ -8,14 +8,18 @@ work=$(mktemp -d)
 failures=0
 trap 'kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
+start_printers() { # two printers, 127.0.0.2 and .3, listed once they answer
+  "$sim" --printers 2 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
+  sim_pid=$!
+  for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
+}
+
 check() { # description, then a command that must succeed
   local what=$1; shift
   if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 
-"$sim" --printers 2 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
+start_printers
 
 "$cli" discover --interface 127.0.0.1 --wait 0.5 --json >"$work/found.json" 2>"$work/found.err"
 check "discover exits 0" test $? -eq 0
@@ -30,9 +34,7 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
 "$cli" discover --interface 127.0.0.1 --wait 0.2 >"$work/none.out" 2>"$work/none.err"
 check "with no printer, nothing on standard output" test ! -s "$work/none.out"
 check "and a word on standard error" grep -qx 'No printer answered from 127.0.0.1 within 0.2 s.' "$work/none.err"
-"$sim" --printers 2 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
+start_printers
 
 "$cli" discover --interface 192.0.2.1 --wait 0.1 >/dev/null 2>"$work/err"
 check "an address that is not ours exits 1" test $? -eq 1
