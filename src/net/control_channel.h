@@ -22,7 +22,7 @@ class ControlChannel : public QObject {
     Q_OBJECT
 public:
     explicit ControlChannel(PrinterRegistry& registry, QObject* parent = nullptr,
-                            int receiveBufferBytes = 8 << 20);
+                            int receiveBufferBytes = kDefaultReceiveBufferBytes);
 
     /// Closes the endpoint, binds it to localAddress (empty: all interfaces)
     /// and broadcasts the probe. Printers found earlier stay listed. Throws

@@ -100,6 +100,7 @@ void UdpEndpoint::close()
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();
+        queuedBytes_ = 0;
     }
     bindAddress_.clear();
     port_ = 0;
@@ -149,12 +150,15 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd)
             // dropped like any other too short to be a printer's.
             if (n == 0)
                 continue;
+            const auto size = static_cast<std::size_t>(n);
             bool wasEmpty = false;
             {
                 std::lock_guard lock(queueMutex_);
+                if (queuedBytes_ + size > kMaxQueuedBytes)
+                    continue;
                 wasEmpty = queue_.empty();
-                queue_.push_back({ByteString(buffer.data(), static_cast<std::size_t>(n)), dotted(from.sin_addr),
-                                  ntohs(from.sin_port)});
+                queuedBytes_ += size;
+                queue_.push_back({ByteString(buffer.data(), size), dotted(from.sin_addr), ntohs(from.sin_port)});
             }
             if (wasEmpty)
                 QMetaObject::invokeMethod(this, &UdpEndpoint::deliverQueued, Qt::QueuedConnection);
@@ -181,6 +185,7 @@ void UdpEndpoint::deliverQueued()
                 return;
             datagram = std::move(queue_.front());
             queue_.pop_front();
+            queuedBytes_ -= datagram.bytes.size();
         }
         if (handler_)
             handler_(datagram);

@@ -16,6 +16,10 @@
 
 namespace receiptnet::net {
 
+/// The receive buffer the endpoint asks for unless told otherwise: room for
+/// some thirty thousand replies.
+inline constexpr int kDefaultReceiveBufferBytes = 8 << 20;
+
 /// One datagram as it reached the endpoint.
 struct IncomingDatagram {
     ByteString bytes;
@@ -40,8 +44,13 @@ public:
     /// receiveBufferBytes is asked of the kernel, which caps it at
     /// net.core.rmem_max for processes without CAP_NET_ADMIN; 0 keeps the
     /// system default.
-    explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = 8 << 20);
+    explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = kDefaultReceiveBufferBytes);
     ~UdpEndpoint() override;
+
+    /// Datagrams waiting for the handler hold at most this many bytes; more
+    /// are dropped, as a full kernel buffer would, so that a flood on the
+    /// network cannot eat the computer's memory while the UI thread is busy.
+    static constexpr std::size_t kMaxQueuedBytes = 16 << 20;
 
     void setHandler(Handler handler) { handler_ = std::move(handler); }
 
@@ -84,6 +93,7 @@ private:
 
     std::mutex queueMutex_;
     std::deque<IncomingDatagram> queue_;
+    std::size_t queuedBytes_ = 0;
     bool delivering_ = false;
 };
 

@@ -180,6 +180,31 @@ TEST(UdpEndpointTest, BurstWhileTheHandlerIsBusyIsKept)
     EXPECT_TRUE(spinUntil([&] { return received == kBurst; })) << received << " of " << kBurst;
 }
 
+TEST(UdpEndpointTest, FloodWhileTheHandlerIsBusyIsCappedThenReceptionGoesOn)
+{
+    constexpr std::size_t kDatagram = 8192;
+    constexpr std::size_t kFits = UdpEndpoint::kMaxQueuedBytes / kDatagram;
+    UdpPeer peer("127.0.0.3", 0);
+    UdpEndpoint endpoint;
+    std::size_t received = 0;
+    endpoint.setHandler([&](const IncomingDatagram&) { ++received; });
+    endpoint.setBindAddress("127.0.0.1");
+    endpoint.send("open", "127.0.0.3", 9);
+    const ByteString big(kDatagram, 'f');
+    for (std::size_t i = 0; i < kFits + 500; ++i) {
+        peer.sendTo(big, "127.0.0.1", endpoint.port());
+        if (i % 20 == 19)
+            usleep(1000);
+    }
+    usleep(200000); // the receive thread takes in what it can while this thread stays busy
+    ASSERT_TRUE(spinUntil([&] { return received >= kFits; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, kFits);
+
+    peer.sendTo("after", "127.0.0.1", endpoint.port());
+    EXPECT_TRUE(spinUntil([&] { return received == kFits + 1; }));
+}
+
 TEST(UdpEndpointTest, CloseDropsWhatTheOldSocketQueued)
 {
     UdpPeer peer("127.0.0.3", 0);
