@@ -4,6 +4,27 @@
 
 #include <optional>
 
+// The whole exchange, one row per case (step = ConfigStep; everything goes
+// to port 3289, replies to the address the printer answered from):
+//
+// | step         | received              | condition               | action                    | sent                        | next  |
+// |--------------|-----------------------|-------------------------|---------------------------|-----------------------------|-------|
+// | any          | (start)               |                         | keep the changes, index 0 | "Q" cmdConfigMode to IP     | 1     |
+// | 1            | "q" cmdConfigMode     | index 0, changes left,  | clear AddressChanged,     | first mode set              | 2     |
+// |              |                       | at least 23 bytes       | keep it as ModePacket     |                             |       |
+// | 2, 0, 1, 6+  | "s" cmdConfigMode     | ModePacket kept         |                           | second mode set (unchanged) | +1    |
+// | 3            | "s" cmdConfigMode     | ModePacket kept         |                           | third mode set              | 4     |
+// | 4            | "s" cmdConfigMode     | a change is left        | index + 1                 | the first change            | 5     |
+// | 5            | "s" cmdConfigMode     | AddressChanged          | IP := IPAddress           | cmdFinishA, cmdFinishB      | 6     |
+// | 5            | "s" cmdConfigMode     | otherwise               | (over)                    | nothing                     | 5     |
+// | any          | "s", other command    | a change is left        | index + 1                 | the next change             | same  |
+// | any          | "s", other command    | changes, none left      | drop the changes          | closing mode set            | same  |
+// | any          | "s", other command    | no changes              |                           | nothing                     | same  |
+//
+// Any other cmdConfigMode reply, or a row whose condition fails, sends
+// nothing and leaves the step alone. The reply handler then stores the
+// fields of an "s" reply like any other (that is how AddressChanged is set).
+
 namespace receiptnet::protocol {
 namespace {
 
