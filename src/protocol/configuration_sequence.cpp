@@ -18,7 +18,8 @@
 // | 5            | "s" cmdConfigMode     | AddressChanged          | IP := IPAddress           | cmdFinishA, cmdFinishB      | 6     |
 // | 5            | "s" cmdConfigMode     | otherwise               | (over)                    | nothing                     | 5     |
 // | any          | "s", other command    | a change is left        | index + 1                 | the next change             | same  |
-// | any          | "s", other command    | changes, none left      | drop the changes          | closing mode set            | same  |
+// | any          | "s", other command    | changes, none left      | drop the changes          | closing mode set, if a      | same  |
+// |              |                       |                         |                           | ModePacket is kept          |       |
 // | any          | "s", other command    | no changes              |                           | nothing                     | same  |
 //
 // Any other cmdConfigMode reply, or a row whose condition fails, sends
