@@ -4,34 +4,20 @@
 #include "net/socket_error.h"
 #include "protocol/datagram_builder.h"
 #include "sim/printer_simulator.h"
+#include "support/event_loop.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 
 using namespace receiptnet;
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::spinFor;
+using receiptnet::testing::spinUntil;
 
 namespace {
 
 constexpr const char* kLocal = "127.0.0.1";
-
-template <typename Pred>
-bool spinUntil(Pred pred, int milliseconds = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return pred();
-}
-
-void spinFor(int milliseconds)
-{
-    spinUntil([] { return false; }, milliseconds);
-}
 
 class DiscoveryTest : public ::testing::Test {
 protected:

@@ -4,9 +4,9 @@
 #include "net/print_job_sender.h"
 
 #include "sim/printer_simulator.h"
+#include "support/event_loop.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
+using receiptnet::testing::spinUntil;
 
 // A safety net against a hang, never a measure: every wait below ends long
 // before it on any machine.
@@ -41,15 +42,6 @@ struct Recorder {
     std::vector<bool> busyChanges;
 };
 
-bool runEventLoopUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kGiveUpMilliseconds)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
-
 class PrintJobSenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,7 +58,7 @@ protected:
 
     bool waitForOutcomes(std::size_t count)
     {
-        return runEventLoopUntil([&] { return recorder.outcomes.size() >= count; });
+        return spinUntil([&] { return recorder.outcomes.size() >= count; }, kGiveUpMilliseconds);
     }
 
     const std::string printer = sim::PrinterSimulator::makePrinter(0).address;
@@ -147,7 +139,7 @@ TEST_F(PrintJobSenderTest, StalledPrinterHoldsTheQueueButNotTheEventLoop)
 
     bool timerRan = false;
     QTimer::singleShot(300, [&] { timerRan = true; });
-    ASSERT_TRUE(runEventLoopUntil([&] { return timerRan; }));
+    ASSERT_TRUE(spinUntil([&] { return timerRan; }, kGiveUpMilliseconds));
     EXPECT_TRUE(recorder.outcomes.empty());
     EXPECT_TRUE(sender.isBusy());
     EXPECT_TRUE(simulator.printJobs(otherPrinter).empty()) << "jobs must never overlap";

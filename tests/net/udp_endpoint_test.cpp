@@ -1,10 +1,10 @@
 #include "net/udp_endpoint.h"
 
 #include "net/socket_error.h"
+#include "support/event_loop.h"
 #include "udp_peer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -13,22 +13,12 @@
 
 using namespace receiptnet;
 using namespace receiptnet::net;
+using receiptnet::testing::spinUntil;
 using receiptnet::testing::UdpPeer;
 
 namespace {
 
 constexpr std::uint16_t kPeerPort = 3289;
-
-// Runs the event loop until pred holds or five seconds pass.
-template <typename Pred>
-bool spinUntil(Pred pred)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return pred();
-}
 
 TEST(UdpEndpointTest, SendOpensOnTheBindingAndCloseClearsIt)
 {
