@@ -39,6 +39,24 @@ FileDescriptor bindControlSocket(std::uint16_t port)
     return socket;
 }
 
+// Room for the one control message we use: the packet's local address.
+struct alignas(cmsghdr) PacketInfoSpace {
+    std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> bytes{};
+};
+
+// One datagram with its peer and its IP_PKTINFO, for recvmsg and sendmsg alike.
+msghdr packetMessage(sockaddr_in& peer, iovec& data, PacketInfoSpace& control)
+{
+    msghdr message{};
+    message.msg_name = &peer;
+    message.msg_namelen = sizeof peer;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.bytes.data();
+    message.msg_controllen = control.bytes.size();
+    return message;
+}
+
 } // namespace
 
 ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly,
@@ -87,14 +105,8 @@ void ControlServer::receiveWaiting()
     for (;;) {
         sockaddr_in source{};
         iovec data{buffer_.data(), buffer_.size()};
-        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-        msghdr message{};
-        message.msg_name = &source;
-        message.msg_namelen = sizeof source;
-        message.msg_iov = &data;
-        message.msg_iovlen = 1;
-        message.msg_control = control.data();
-        message.msg_controllen = control.size();
+        PacketInfoSpace control{};
+        msghdr message = packetMessage(source, data, control);
         const ssize_t length = ::recvmsg(socket_.get(), &message, MSG_DONTWAIT);
         if (length < 0)
             return;
@@ -152,14 +164,8 @@ void ControlServer::send(const OutgoingReply& reply) const
         return;
     }
     iovec data{const_cast<char*>(reply.bytes.data()), reply.bytes.size()};
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-    msghdr message{};
-    message.msg_name = &destination;
-    message.msg_namelen = sizeof destination;
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
+    PacketInfoSpace control{};
+    msghdr message = packetMessage(destination, data, control);
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
     header->cmsg_type = IP_PKTINFO;
