@@ -9,6 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 util-linux xvfb xauth
+  # The windows' fonts: Arial and Courier New where present, else their
+  # metric-compatible Liberation twins, so texts fit their boxes as designed.
+  fontconfig fonts-liberation fonts-dejavu-core
+  # Installing like a desktop program, and checking it.
+  desktop-file-utils dpkg-dev file
+  # An independent barcode decoder for the receipt renderer's tests.
+  zbar-tools
 )
 
 missing=()
