@@ -1,0 +1,66 @@
+#pragma once
+
+// What OK of the configuration dialog makes of the edited settings: one set
+// datagram per group that differs from the printer's record. The command
+// line builds its changes here too, so both refuse the same texts.
+
+#include "protocol/field_codec.h"
+#include "registry/printer_info.h"
+#include "text/byte_string.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace receiptnet::protocol {
+
+/// The editable settings as the user left them. Texts are the printer's
+/// 8-bit bytes; addresses are the dotted texts as typed.
+struct EditedSettings {
+    bool dhcp = false;
+    bool apipa = false; // read only when DHCP is on
+    bool ping = false;
+    std::string ipAddress;
+    std::string subnetMask;
+    std::string gateway;
+    ByteString location;
+    ByteString administrator;
+
+    friend bool operator==(const EditedSettings&, const EditedSettings&) = default;
+};
+
+/// The settings a printer's record holds, as the dialog shows them when it opens.
+EditedSettings settingsOf(const TPrinterInfo& printer);
+
+/// The 16-bit flag value the check boxes stand for (low byte first on the
+/// wire), compared with the record's IPFlags as a whole.
+std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping);
+
+/// A dotted address read the way the C library reads it (inet_aton: octal
+/// after a leading zero, hex after 0x, fewer than four parts allowed), after
+/// skipping leading blanks; nullopt when it cannot be read.
+std::optional<Ipv4Bytes> parseDottedAddress(std::string_view text);
+
+/// The fields whose content can stop OK.
+enum class RefusedField { IPAddress, SubnetMask, Gateway, MACAddress };
+
+/// Why no change can be built; the message names the field.
+struct ChangesRefused {
+    RefusedField field;
+    std::string message; // UTF-8
+};
+
+/// The set datagrams, in the order Location, Administrator, TCP/IP, each
+/// present only when its group differs from the record.
+using ChangeList = std::vector<ByteString>;
+
+/// Compares the edits with the record as it is now and builds the changes,
+/// or refuses: an address, mask or gateway that cannot be read would send
+/// the parser's failure value, and a TCP/IP set for a printer without a
+/// 12-digit MAC address would reach the wrong printer or none.
+std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const EditedSettings& edited);
+
+} // namespace receiptnet::protocol

@@ -1,0 +1,225 @@
+#include "protocol/configuration_changes.h"
+
+#include "bytes_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace receiptnet;
+using namespace receiptnet::protocol;
+using receiptnet::testing::bytes;
+
+namespace {
+
+// A printer as discovery leaves it: fixed address, PING on.
+TPrinterInfo storedPrinter()
+{
+    TPrinterInfo p;
+    p.IP = "192.168.1.50";
+    p.MACAddress = "001122AABBCC";
+    p.IPFlags = 0x0880;
+    p.IPAddress = "192.168.1.50";
+    p.SubnetMask = "255.255.255.0";
+    p.Gateway = "192.168.1.1";
+    p.Location = "Caisse 1";
+    p.Administrator = "admin";
+    return p;
+}
+
+// The expected datagrams are written out here, not taken from the builder.
+ByteString textSet(int command, const ByteString& field256)
+{
+    return bytes({'E', 'P', 'S', 'O', 'N', 'S', 0, 0, 0, command, 0, 0, 0x01, 0x00}) + field256;
+}
+
+ByteString padded(const ByteString& text)
+{
+    return text + ByteString(256 - text.size(), '\0');
+}
+
+ByteString tcpIpSet(int first, int second, std::initializer_list<int> addresses)
+{
+    return bytes({'E', 'P', 'S', 'O', 'N', 'S', 0, 0, 0, 0x10, 0, 0, 0x00, 0x15, 0x01, 0x00, 0x11, 0x22, 0xAA, 0xBB,
+                  0xCC, first, second})
+           + bytes(addresses);
+}
+
+const auto kStoredAddresses = {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1};
+
+struct OkCase {
+    const char* name;
+    std::function<void(TPrinterInfo&)> record; // how the record differs from storedPrinter()
+    std::function<void(EditedSettings&)> edit; // what the user changed in the dialog
+    std::vector<ByteString> expected;
+    std::optional<RefusedField> refused = std::nullopt;
+};
+
+class OkTest : public ::testing::TestWithParam<OkCase> {};
+
+TEST_P(OkTest, BuildsTheChangedGroupsInOrderOrRefuses)
+{
+    const OkCase& c = GetParam();
+    TPrinterInfo printer = storedPrinter();
+    if (c.record)
+        c.record(printer);
+    EditedSettings edited = settingsOf(printer);
+    if (c.edit)
+        c.edit(edited);
+
+    const auto outcome = buildChanges(printer, edited);
+    if (c.refused) {
+        ASSERT_TRUE(std::holds_alternative<ChangesRefused>(outcome));
+        const ChangesRefused& refusal = std::get<ChangesRefused>(outcome);
+        EXPECT_EQ(refusal.field, *c.refused);
+        EXPECT_FALSE(refusal.message.empty());
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome)) << std::get<ChangesRefused>(outcome).message;
+    EXPECT_EQ(std::get<ChangeList>(outcome), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OkTest,
+    ::testing::Values(
+        OkCase{"NothingEdited", nullptr, nullptr, {}},
+        OkCase{"LocationOnly", nullptr, [](EditedSettings& e) { e.location = "Comptoir"; },
+               {textSet(3, padded("Comptoir"))}},
+        OkCase{"LocationAdministratorGatewayInThatOrder", nullptr,
+               [](EditedSettings& e) {
+                   e.gateway = "192.168.1.254";
+                   e.administrator = "Marie";
+                   e.location = "Comptoir";
+               },
+               {textSet(3, padded("Comptoir")), textSet(4, padded("Marie")),
+                tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 254})}},
+        OkCase{"EmptiedLocationIs256ZeroBytes", nullptr, [](EditedSettings& e) { e.location.clear(); },
+               {textSet(3, ByteString(256, '\0'))}},
+        OkCase{"LocationOf300CharactersCutTo256", nullptr,
+               [](EditedSettings& e) { e.location = ByteString(256, 'a') + ByteString(44, 'b'); },
+               {textSet(3, ByteString(256, 'a'))}},
+        OkCase{"AdministratorOf256CharactersHasNoTerminator", nullptr,
+               [](EditedSettings& e) { e.administrator = ByteString(256, 'z'); }, {textSet(4, ByteString(256, 'z'))}},
+        OkCase{"CaseOfTheLocationCounts", nullptr, [](EditedSettings& e) { e.location = "caisse 1"; },
+               {textSet(3, padded("caisse 1"))}},
+        // Differs only in form: a change, carrying what the C library reads.
+        OkCase{"LeadingZerosReadAsOctal", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.001.010"; },
+               {tcpIpSet(0x80, 0x08, {192, 168, 1, 8, 255, 255, 255, 0, 192, 168, 1, 1})}},
+        OkCase{"LeadingBlankReadPast", nullptr, [](EditedSettings& e) { e.subnetMask = " \t255.255.0.0"; },
+               {tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 0, 0, 192, 168, 1, 1})}},
+        OkCase{"BroadcastAddressIsNotAFailure", nullptr, [](EditedSettings& e) { e.gateway = "255.255.255.255"; },
+               {tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 255, 0, 255, 255, 255, 255})}},
+        OkCase{"MoveToAnotherAddress", nullptr, [](EditedSettings& e) { e.ipAddress = "10.0.0.7"; },
+               {tcpIpSet(0x80, 0x08, {10, 0, 0, 7, 255, 255, 255, 0, 192, 168, 1, 1})}},
+        // Bits the check boxes cannot stand for make a change nobody typed.
+        OkCase{"FlagBitsTheBoxesCannotShowMakeATcpIpSet", [](TPrinterInfo& p) { p.IPFlags = 0x0881; }, nullptr,
+               {tcpIpSet(0x80, 0x08, kStoredAddresses)}},
+        OkCase{"DhcpOnWithoutItsBitMakesATcpIpSet", [](TPrinterInfo& p) { p.IPFlags = 0x0000; }, nullptr,
+               {tcpIpSet(0x00, 0x04, kStoredAddresses)}},
+        OkCase{"LowerCaseMacIsDecoded", [](TPrinterInfo& p) { p.MACAddress = "001122aabbcc"; },
+               [](EditedSettings& e) { e.ping = false; }, {tcpIpSet(0x80, 0x00, kStoredAddresses)}},
+        // No TCP/IP reply yet: the boxes show DHCP alone, which differs from 0.
+        OkCase{"NoTcpIpReplyYetWithAddressesTyped",
+               [](TPrinterInfo& p) { p.IPFlags = 0, p.IPAddress.clear(), p.SubnetMask.clear(), p.Gateway.clear(); },
+               [](EditedSettings& e) {
+                   e.ipAddress = "192.168.1.60", e.subnetMask = "255.255.255.0", e.gateway = "192.168.1.1";
+               },
+               {tcpIpSet(0x00, 0x04, {192, 168, 1, 60, 255, 255, 255, 0, 192, 168, 1, 1})}},
+        OkCase{"NoTcpIpReplyYetWithEmptyAddressesRefused",
+               [](TPrinterInfo& p) { p.IPFlags = 0, p.IPAddress.clear(), p.SubnetMask.clear(), p.Gateway.clear(); },
+               nullptr, {}, RefusedField::IPAddress},
+        OkCase{"UnreadableAddressRefused", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.1.300"; }, {},
+               RefusedField::IPAddress},
+        OkCase{"OctalDigitOutOfRangeRefused", nullptr, [](EditedSettings& e) { e.subnetMask = "255.255.255.09"; }, {},
+               RefusedField::SubnetMask},
+        OkCase{"WordsRefused", nullptr, [](EditedSettings& e) { e.gateway = "routeur"; }, {}, RefusedField::Gateway},
+        OkCase{"BlanksOnlyRefused", nullptr, [](EditedSettings& e) { e.gateway = "   "; }, {},
+               RefusedField::Gateway},
+        OkCase{"ZeroByteInsideRefused", nullptr,
+               [](EditedSettings& e) { e.ipAddress = std::string("10.0.0.1\0x", 10); }, {}, RefusedField::IPAddress},
+        // Refused even when only the location changed: the texts are read first.
+        OkCase{"UnreadableAddressStopsTheOtherChangesToo", nullptr,
+               [](EditedSettings& e) { e.location = "Comptoir", e.ipAddress = "x"; }, {}, RefusedField::IPAddress},
+        OkCase{"TcpIpChangeWithoutMacRefused", [](TPrinterInfo& p) { p.MACAddress.clear(); },
+               [](EditedSettings& e) { e.ipAddress = "192.168.1.60"; }, {}, RefusedField::MACAddress},
+        OkCase{"TcpIpChangeWithMalformedMacRefused", [](TPrinterInfo& p) { p.MACAddress = "00112233445G"; },
+               [](EditedSettings& e) { e.dhcp = true; }, {}, RefusedField::MACAddress},
+        OkCase{"LocationChangeNeedsNoMac", [](TPrinterInfo& p) { p.MACAddress.clear(); },
+               [](EditedSettings& e) { e.location = "Comptoir"; }, {textSet(3, padded("Comptoir"))}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FlagCase {
+    const char* name;
+    bool dhcp, apipa, ping;
+    std::uint16_t composed;
+};
+
+class FlagTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(FlagTest, ComposesTheValueAndWritesItLowByteFirst)
+{
+    const FlagCase& c = GetParam();
+    EXPECT_EQ(composeIpFlags(c.dhcp, c.apipa, c.ping), c.composed);
+
+    TPrinterInfo printer = storedPrinter();
+    printer.IPFlags = 0xFFFF; // differs from every composition
+    EditedSettings edited = settingsOf(printer);
+    edited.dhcp = c.dhcp, edited.apipa = c.apipa, edited.ping = c.ping;
+    const auto outcome = buildChanges(printer, edited);
+    ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome));
+    EXPECT_EQ(std::get<ChangeList>(outcome),
+              std::vector<ByteString>{tcpIpSet(c.composed & 0xFF, c.composed >> 8, kStoredAddresses)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, FlagTest,
+                         ::testing::Values(FlagCase{"DhcpOff", false, false, false, 0x0080},
+                                           FlagCase{"DhcpOffApipaNotRead", false, true, false, 0x0080},
+                                           FlagCase{"DhcpOffPing", false, false, true, 0x0880},
+                                           FlagCase{"DhcpOffApipaNotReadPing", false, true, true, 0x0880},
+                                           FlagCase{"Dhcp", true, false, false, 0x0400},
+                                           FlagCase{"DhcpPing", true, false, true, 0x0C00},
+                                           FlagCase{"DhcpApipa", true, true, false, 0x1400},
+                                           FlagCase{"DhcpApipaPing", true, true, true, 0x1C00}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the dialog shows at opening.
+struct ShownCase {
+    const char* name;
+    std::uint16_t ipFlags;
+    bool dhcp, apipa, ping;
+};
+
+class ShownFlagsTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownFlagsTest, ReadsTheBoxesFromTheirBits)
+{
+    const ShownCase& c = GetParam();
+    TPrinterInfo printer = storedPrinter();
+    printer.IPFlags = c.ipFlags;
+    const EditedSettings shown = settingsOf(printer);
+    EXPECT_EQ(shown.dhcp, c.dhcp);
+    EXPECT_EQ(shown.apipa, c.apipa);
+    EXPECT_EQ(shown.ping, c.ping);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ShownFlagsTest,
+                         ::testing::Values(ShownCase{"NoReplyYet", 0x0000, true, false, false},
+                                           ShownCase{"FixedAddressPing", 0x0880, false, false, true},
+                                           ShownCase{"DhcpApipa", 0x1400, true, true, false},
+                                           // APIPA's bit is shown even with DHCP off.
+                                           ShownCase{"FixedAddressApipaBit", 0x1080, false, true, false},
+                                           ShownCase{"EveryBit", 0xFFFF, false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseDottedAddressTest, ReadsWhatTheCLibraryReads)
+{
+    EXPECT_EQ(parseDottedAddress("192.168.1.50"), (Ipv4Bytes{192, 168, 1, 50}));
+    EXPECT_EQ(parseDottedAddress("0x7f.1"), (Ipv4Bytes{127, 0, 0, 1}));
+    EXPECT_EQ(parseDottedAddress("010.0.0.1"), (Ipv4Bytes{8, 0, 0, 1}));
+    EXPECT_EQ(parseDottedAddress("  10.0.0.1"), (Ipv4Bytes{10, 0, 0, 1}));
+    EXPECT_EQ(parseDottedAddress(""), std::nullopt);
+    EXPECT_EQ(parseDottedAddress("1.2.3.4.5"), std::nullopt);
+    EXPECT_EQ(parseDottedAddress("256.0.0.1"), std::nullopt);
+}
+
+} // namespace
