@@ -3,12 +3,18 @@
 #include "net/socket_error.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,6 +26,19 @@ namespace {
 const char* const kAlreadyConnected = "Déjà connecté.";
 const char* const kCannotAllocateSocket = "Impossible d'allouer le socket.";
 const char* const kClosedGracefully = "La connexion s'est terminée proprement.";
+
+// Windows-sockets numbers of the failures the sender decides on itself.
+constexpr int kConnectionAborted = 10053; // cut short at shutdown
+constexpr int kTimedOut = 10060;          // the printer took nothing for the whole patience
+
+// Acknowledgements raise no event, so while the last bytes travel the send
+// queue is looked at this often; while writing, the patience is checked at
+// the slower pace.
+constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(5);
+constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
+// What one round reads of a printer that talks without pause, so that it
+// cannot keep the event loop to itself.
+constexpr std::size_t kDiscardPerRound = 256 * 1024;
 
 std::optional<std::uint32_t> parseDottedAddress(const std::string& text)
 {
@@ -33,12 +52,17 @@ std::optional<std::uint32_t> parseDottedAddress(const std::string& text)
 
 PrintJobSender::PrintJobSender(QObject* parent)
     : QObject(parent)
+    , tick_(new QTimer(this))
 {
+    connect(tick_, &QTimer::timeout, this, [this] { pump(false); });
 }
 
 PrintJobSender::~PrintJobSender()
 {
-    closeSocket();
+    // Slots connected without a context object may belong to what is being
+    // torn down around us; the job is finished all the same.
+    blockSignals(true);
+    finishForShutdown(kShutdownBound);
 }
 
 bool PrintJobSender::isDottedAddress(const std::string& text)
@@ -58,6 +82,25 @@ PrintJobSender::JobId PrintJobSender::submit(const std::string& host, ByteString
     return id;
 }
 
+bool PrintJobSender::finishForShutdown(std::chrono::milliseconds bound)
+{
+    queue_.clear();
+    const auto deadline = Clock::now() + bound;
+    while (current_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            finishJob(QString::fromStdString(socketErrorMessage(kConnectionAborted)));
+            return false;
+        }
+        const bool reading = phase_ != Phase::Connecting && !peerClosed_;
+        pollfd wait{fd_, short((waitingWritable_ ? POLLOUT : 0) | (reading ? POLLIN : 0)), 0};
+        ::poll(&wait, 1, int(std::min(left, std::chrono::ceil<std::chrono::milliseconds>(kDeliveryPollInterval)).count()));
+        pump((wait.revents & (POLLOUT | POLLERR | POLLHUP)) != 0);
+    }
+    announceBusy();
+    return true;
+}
+
 // Jobs always start from the event loop, never inside submit() or inside an
 // outcome signal, so every outcome reaches slots connected after submit()
 // and no slot is re-entered by the next job.
@@ -72,8 +115,10 @@ void PrintJobSender::startNextJob()
         return;
     current_ = std::move(queue_.front());
     queue_.pop_front();
+    phase_ = Phase::Connecting;
     written_ = 0;
-    connected_ = false;
+    peerClosed_ = false;
+    unacknowledged_ = 0;
     try {
         connectSocket();
     } catch (const NetworkError& error) {
@@ -97,80 +142,180 @@ void PrintJobSender::connectSocket()
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = current_->address;
     peer.sin_port = htons(current_->port);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) {
-        connected_ = true;
-        writeRemaining();
-        return;
-    }
-    if (errno != EINPROGRESS)
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) < 0 && errno != EINPROGRESS)
         throw socketErrorFromErrno(errno);
-    watchWritable();
+    // Connected at once or not, the outcome is read when it turns writable.
+    waitingWritable_ = true;
+    watch();
 }
 
-void PrintJobSender::onWritable()
+// One round of the running job, from an event of its socket or a tick.
+void PrintJobSender::pump(bool writable)
 {
+    if (!current_)
+        return;
     try {
-        if (!connected_) {
-            int error = 0;
-            socklen_t size = sizeof error;
-            if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
-                error = errno;
-            if (error != 0)
-                throw socketErrorFromErrno(error);
-            connected_ = true;
-        }
-        writeRemaining();
+        if (advance(writable))
+            finishJob(std::nullopt);
+        else
+            watch();
     } catch (const NetworkError& error) {
         finishJob(QString::fromUtf8(error.what()));
     }
 }
 
-void PrintJobSender::writeRemaining()
+// Takes the job as far as the socket lets it without waiting; true once the
+// printer has had it all.
+bool PrintJobSender::advance(bool writable)
+{
+    if (phase_ == Phase::Connecting) {
+        if (!writable)
+            return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
+            error = errno;
+        if (error != 0)
+            throw socketErrorFromErrno(error);
+        phase_ = Phase::Writing;
+        noteProgress();
+    }
+    discardIncoming();
+    if (phase_ == Phase::Writing) {
+        if (!writeRemaining())
+            return false;
+        // The printer takes end-of-stream as the end of the job.
+        if (::shutdown(fd_, SHUT_WR) < 0)
+            throw socketErrorFromErrno(errno);
+        phase_ = Phase::Delivering;
+        unacknowledged_ = -1;
+        noteProgress();
+    }
+    return delivered();
+}
+
+// False while the system takes no more for now.
+bool PrintJobSender::writeRemaining()
 {
     const ByteString& bytes = current_->bytes;
+    waitingWritable_ = false;
     while (written_ < bytes.size()) {
         // MSG_NOSIGNAL: a printer that hangs up must fail the job, not kill
-        // the program with SIGPIPE.
+        // the program with SIGPIPE. A write into a connection the printer has
+        // reset fails with ECONNRESET or EPIPE, both the reset's 10054.
         const ssize_t sent = ::send(fd_, bytes.data() + written_, bytes.size() - written_, MSG_NOSIGNAL);
         if (sent > 0) {
             written_ += std::size_t(sent);
+            noteProgress();
             continue;
         }
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            watchWritable();
-            return;
+            if (Clock::now() - lastProgress_ >= patience_)
+                throw SocketError(kTimedOut);
+            waitingWritable_ = true;
+            return false;
         }
-        // The printer closed its end before taking the whole job.
-        if (sent == 0 || errno == EPIPE)
+        if (sent == 0)
             throw NetworkError(kClosedGracefully);
         throw socketErrorFromErrno(errno);
     }
-    // The printer takes end-of-stream as the end of the job. A failed
-    // shutdown changes nothing: the system already holds every byte and
-    // delivers them after close() (no linger is set).
-    ::shutdown(fd_, SHUT_WR);
-    finishJob(std::nullopt);
+    return true;
 }
 
-void PrintJobSender::watchWritable()
+// After the end of the stream: the bytes (and the end itself) still
+// unacknowledged are what the system could yet lose on a close.
+bool PrintJobSender::delivered()
+{
+    // Once the printer's end of stream has been read nothing reads the
+    // socket any more; a reset after it shows only as the socket's error.
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
+        error = errno;
+    if (error != 0)
+        throw socketErrorFromErrno(error);
+    int unacknowledged = 0;
+    if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) < 0)
+        throw socketErrorFromErrno(errno);
+    if (unacknowledged_ < 0 || unacknowledged < unacknowledged_)
+        noteProgress();
+    unacknowledged_ = unacknowledged;
+    if (unacknowledged == 0 && peerClosed_)
+        return true;
+    if (Clock::now() - lastProgress_ < patience_)
+        return false;
+    // Everything acknowledged by a printer that keeps the connection open:
+    // its system holds the job, and closing now loses nothing.
+    if (unacknowledged == 0)
+        return true;
+    throw SocketError(kTimedOut);
+}
+
+// Reads whatever the printer sent and forgets it; notes the printer's end of
+// stream, and fails the job on a reset.
+void PrintJobSender::discardIncoming()
+{
+    if (peerClosed_)
+        return;
+    std::array<char, 16 * 1024> scrap;
+    for (std::size_t taken = 0; taken < kDiscardPerRound;) {
+        const ssize_t got = ::recv(fd_, scrap.data(), scrap.size(), MSG_DONTWAIT);
+        if (got > 0) {
+            taken += std::size_t(got);
+            continue;
+        }
+        if (got == 0) {
+            peerClosed_ = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        throw socketErrorFromErrno(errno);
+    }
+}
+
+void PrintJobSender::noteProgress()
+{
+    lastProgress_ = Clock::now();
+}
+
+// Watches what the running job waits for: the socket turning writable while
+// bytes wait to be taken, its incoming bytes until the printer closes its
+// side, and a tick for the patience and the acknowledgements.
+void PrintJobSender::watch()
 {
     if (!writable_) {
         writable_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Write, this);
-        connect(writable_, &QSocketNotifier::activated, this, &PrintJobSender::onWritable);
+        connect(writable_, &QSocketNotifier::activated, this, [this] { pump(true); });
+        readable_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
+        connect(readable_, &QSocketNotifier::activated, this, [this] { pump(false); });
     }
-    writable_->setEnabled(true);
+    writable_->setEnabled(waitingWritable_);
+    readable_->setEnabled(phase_ != Phase::Connecting && !peerClosed_);
+    if (phase_ == Phase::Connecting) {
+        tick_->stop();
+        return;
+    }
+    const auto interval = phase_ == Phase::Delivering ? kDeliveryPollInterval : kWritingPollInterval;
+    if (!tick_->isActive() || tick_->intervalAsDuration() != interval)
+        tick_->start(interval);
 }
 
 void PrintJobSender::closeSocket()
 {
-    // The notifier may be the one whose signal is running now, so it goes
-    // later; disabled, it no longer watches the descriptor closed below.
-    if (writable_) {
-        writable_->setEnabled(false);
-        writable_->deleteLater();
-        writable_.clear();
+    tick_->stop();
+    // The notifiers may be the ones whose signal is running now, so they go
+    // later; disabled, they no longer watch the descriptor closed below.
+    for (QPointer<QSocketNotifier>* notifier : {&writable_, &readable_}) {
+        if (*notifier) {
+            (*notifier)->setEnabled(false);
+            (*notifier)->deleteLater();
+            notifier->clear();
+        }
     }
     if (fd_ >= 0) {
         ::close(fd_);
@@ -180,6 +325,14 @@ void PrintJobSender::closeSocket()
 
 void PrintJobSender::finishJob(const std::optional<QString>& failure)
 {
+    // What the printer sent last goes first, so that the close is an orderly
+    // one rather than a reset wherever the printer lets it.
+    if (fd_ >= 0 && phase_ != Phase::Connecting) {
+        try {
+            discardIncoming();
+        } catch (const NetworkError&) {
+        }
+    }
     closeSocket();
     const Job job = std::move(*current_);
     current_.reset();

@@ -7,25 +7,34 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace receiptnet::net {
 
 /// Sends print jobs to printers' raw print ports, one TCP connection per job.
 ///
 /// Each job connects, writes its bytes unchanged until the system has taken
-/// them all, shuts the sending direction (the printer sees end-of-stream
-/// right after the last byte) and closes; nothing is ever read. Everything
-/// runs on the event loop of the thread that owns the sender, so a slow or
-/// stalled printer never freezes a window. Jobs submitted meanwhile wait
-/// their turn: they run one after another in submission order, never two at
-/// once. There is no time-out of its own: a connect lasts until the system
-/// gives up.
+/// them all, and shuts the sending direction (the printer sees end-of-stream
+/// right after the last byte). Whatever the printer sends back (status bytes,
+/// for printers set to report them) is read and thrown away all along: left
+/// unread, it would make the close reset the connection and lose the end of
+/// the job. The socket is closed only once the printer has had every byte:
+/// when it has acknowledged them all and closed its own side, or, for a
+/// printer that keeps the connection open, once it has acknowledged them all
+/// and then stayed quiet for the delivery patience. A job is reported sent
+/// only then; anything less is a socket error.
+///
+/// Everything runs on the event loop of the thread that owns the sender, so
+/// a slow or stalled printer never freezes a window. Jobs submitted meanwhile
+/// wait their turn: they run one after another in submission order, never two
+/// at once. A connect lasts until the system gives up.
 class PrintJobSender : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
@@ -33,9 +42,18 @@ public:
     /// Numbers the jobs, so that outcomes can be matched to submissions.
     using JobId = quint64;
 
+    /// How long the destructor lets the running job finish before cutting it.
+    static constexpr std::chrono::milliseconds kShutdownBound{10000};
+    /// How long a printer may take no byte at all (neither accept nor
+    /// acknowledge one) before its job ends. Generous: a printer reading at
+    /// its print speed still takes a few bytes every second.
+    static constexpr std::chrono::milliseconds kDefaultDeliveryPatience{30000};
+
     /// An idle sender with no socket.
     explicit PrintJobSender(QObject* parent = nullptr);
-    /// Drops the waiting jobs and closes the socket of the running one.
+    /// Drops the waiting jobs and finishes the running one, blocking for at
+    /// most kShutdownBound (see finishForShutdown); outcomes are no longer
+    /// signalled, since their receivers may be gone already.
     ~PrintJobSender() override;
 
     /// Whether text is a dotted IPv4 address ("192.168.1.50"), the only form
@@ -48,11 +66,21 @@ public:
     /// that is not a dotted address.
     JobId submit(const std::string& host, ByteString job, std::uint16_t port = printing::kRawPrintPort);
 
+    /// For an owner about to go away: drops the jobs not yet started and
+    /// finishes the running one, blocking the calling thread (without the
+    /// event loop) for at most bound. A job still unfinished then is reported
+    /// failed with socket error 10053 and its connection closed. Returns true
+    /// when no job was cut short. The sender stays usable afterwards.
+    bool finishForShutdown(std::chrono::milliseconds bound);
+
+    /// Overrides kDefaultDeliveryPatience, from the next job on.
+    void setDeliveryPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+
     /// True while a job runs or waits.
     bool isBusy() const { return current_.has_value() || !queue_.empty(); }
 
 signals:
-    /// The job's bytes were all accepted and the connection closed.
+    /// The printer has had every byte of the job and the connection is closed.
     void jobSent(quint64 job, qint64 bytes);
     /// The job failed; message is what to show the user ("Erreur de socket #
     /// 10061\r\nConnexion refusée.", ...). The sender holds no socket after.
@@ -61,29 +89,43 @@ signals:
     void busyChanged(bool busy);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Job {
         JobId id;
         std::uint32_t address; // network byte order
         std::uint16_t port;
         ByteString bytes;
     };
+    enum class Phase { Connecting, Writing, Delivering };
 
     void scheduleNextJob();
     void startNextJob();
     void connectSocket();
-    void onWritable();
-    void writeRemaining();
-    void watchWritable();
+    void pump(bool writable);
+    bool advance(bool writable);
+    bool writeRemaining();
+    bool delivered();
+    void discardIncoming();
+    void noteProgress();
+    void watch();
     void closeSocket();
     void finishJob(const std::optional<QString>& failure);
     void announceBusy();
 
     std::deque<Job> queue_;
     std::optional<Job> current_;
+    Phase phase_ = Phase::Connecting;
     std::size_t written_ = 0;
-    bool connected_ = false;
+    bool peerClosed_ = false;
+    bool waitingWritable_ = false;
+    int unacknowledged_ = 0;
+    Clock::time_point lastProgress_;
+    std::chrono::milliseconds patience_ = kDefaultDeliveryPatience;
     int fd_ = -1;
     QPointer<QSocketNotifier> writable_;
+    QPointer<QSocketNotifier> readable_;
+    QTimer* tick_;
     JobId nextId_ = 1;
     bool announcedBusy_ = false;
 };

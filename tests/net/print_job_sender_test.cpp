@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
+using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
 
 // A safety net against a hang, never a measure: every wait below ends long
@@ -143,6 +144,15 @@ TEST_F(PrintJobSenderTest, StalledPrinterHoldsTheQueueButNotTheEventLoop)
     EXPECT_TRUE(recorder.outcomes.empty());
     EXPECT_TRUE(sender.isBusy());
     EXPECT_TRUE(simulator.printJobs(otherPrinter).empty()) << "jobs must never overlap";
+
+    // Ending now cuts the stalled job, says so, and drops the waiting one.
+    EXPECT_FALSE(sender.finishForShutdown(100ms));
+    ASSERT_EQ(recorder.outcomes.size(), 1u);
+    EXPECT_EQ(recorder.outcomes[0].second,
+              Outcome(QString::fromUtf8("Erreur de socket # 10053\r\nConnexion interrompue par le logiciel.")));
+    EXPECT_FALSE(sender.isBusy());
+    spinFor(100);
+    EXPECT_TRUE(simulator.printJobs(otherPrinter).empty());
 }
 
 struct HostCase {
