@@ -1,0 +1,40 @@
+#include "demo_printers.h"
+
+#include <QDir>
+
+namespace receiptnet::app {
+namespace {
+
+constexpr std::size_t kDemoPrinters = 3;
+
+sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
+{
+    sim::SimulatorOptions options;
+    options.loopbackSendersOnly = true;
+    options.jobFolder = jobFolder;
+    return options;
+}
+
+} // namespace
+
+DemoPrinters::DemoPrinters(const std::filesystem::path& jobFolder)
+    : simulator_(demoOptions(jobFolder))
+{
+    std::filesystem::create_directories(jobFolder);
+    for (std::size_t index = 0; index < kDemoPrinters; ++index) {
+        sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(index);
+        // One printer without a location, so the list shows both caption forms.
+        if (index == 1)
+            printer.location.clear();
+        addresses_.push_back(printer.address);
+        simulator_.addPrinter(std::move(printer));
+    }
+    simulator_.start();
+}
+
+std::filesystem::path DemoPrinters::defaultJobFolder()
+{
+    return std::filesystem::path(QDir::tempPath().toStdString()) / "receiptnet-demo";
+}
+
+} // namespace receiptnet::app

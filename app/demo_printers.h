@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sim/printer_simulator.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace receiptnet::app {
+
+/// Simulated printers for a newcomer with no printer, running in this
+/// process for as long as the window does. They sit on loopback addresses
+/// and hear loopback senders only, so nothing of the demo reaches a network.
+class DemoPrinters {
+public:
+    /// Starts the printers; their jobs are written to jobFolder. Throws
+    /// std::system_error when their ports cannot be bound (another demo runs).
+    explicit DemoPrinters(const std::filesystem::path& jobFolder);
+
+    /// The addresses the printers answer at.
+    const std::vector<std::string>& addresses() const { return addresses_; }
+
+    /// Where the demo keeps its job files unless told otherwise.
+    static std::filesystem::path defaultJobFolder();
+
+private:
+    sim::PrinterSimulator simulator_;
+    std::vector<std::string> addresses_;
+};
+
+} // namespace receiptnet::app

@@ -1,0 +1,222 @@
+#include "ui/main_form.h"
+
+#include "ui_main_form.h"
+
+#include "printing/pixel_image.h"
+#include "protocol/reply_effects.h"
+#include "text/cp1252.h"
+#include "ui/error_guard.h"
+#include "ui/fixed_row_height_delegate.h"
+#include "ui/maker_links.h"
+#include "ui/message_boxes.h"
+
+#include <QDesktopServices>
+#include <QImage>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace receiptnet::ui {
+namespace {
+
+// Where the window was designed to open, in pixels at 96 dpi.
+constexpr QPoint kDesignedPosition{461, 234};
+constexpr int kListRowHeight = 17;
+constexpr int kFontPixels = 15;
+constexpr int kMemoFontPixels = 11;
+
+printing::PixelImage pixelsOf(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    printing::PixelImage pixels(std::size_t(rgb.width()), std::size_t(rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            pixels.setPixel(std::size_t(x), std::size_t(y),
+                            {std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qBlue(line[x]))});
+    }
+    return pixels;
+}
+
+} // namespace
+
+TMainForm::TMainForm(SearchScope scope, QWidget* parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::TMainForm>())
+    , scope_(scope)
+    , listModel_([this](int row) {
+        QString text;
+        ListBox1Data(row, text);
+        return text;
+    })
+{
+    ui_->setupUi(this);
+    // A fixed dialog frame with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    move(kDesignedPosition);
+    applyDesignFonts();
+
+    ui_->Label3->setText(QString::fromUtf8(kWebCaption));
+    ui_->Label4->setText(QString::fromUtf8(kNoticeText));
+    ui_->Label6->setText(QString::fromUtf8(kMailCaption));
+
+    ui_->ListBox1->setModel(&listModel_);
+    ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
+    ui_->ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_->Button1->setFocus();
+
+    connectHandlers();
+    runGuarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    runGuarded([this] { FormDestroy(); });
+}
+
+void TMainForm::applyDesignFonts()
+{
+    // Arial and Courier New where installed; fontconfig substitutes their
+    // metric-compatible Liberation twins elsewhere, so texts fit as designed.
+    QFont text(QStringLiteral("Arial"));
+    text.setPixelSize(kFontPixels);
+    setFont(text);
+    QFont heading = text;
+    heading.setBold(true);
+    ui_->Label1->setFont(heading);
+    ui_->Label5->setFont(heading);
+    QFont memo(QStringLiteral("Courier New"));
+    memo.setPixelSize(kMemoFontPixels);
+    ui_->Memo1->setFont(memo);
+}
+
+void TMainForm::connectHandlers()
+{
+    connect(ui_->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    for (QPushButton* button : {ui_->Button2, ui_->Button3, ui_->Button4, ui_->Button5, ui_->Button6})
+        connect(button, &QPushButton::clicked, this, guarded([this, button] { Button2Click(button); }));
+    connect(ui_->Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+    connect(ui_->ListBox1, &QListView::doubleClicked, this, guarded([this] { Button7Click(); }));
+    for (ClickLabel* flag : {ui_->Image2, ui_->Image3})
+        connect(flag, &ClickLabel::clicked, this, guarded([this, flag] { Image2Click(flag); }));
+    connect(ui_->Label3, &ClickLabel::clicked, this, guarded([this] { Label3Click(); }));
+    connect(ui_->Label6, &ClickLabel::clicked, this, guarded([this] { Label6Click(); }));
+
+    connect(&IdUDPServer1, &net::ControlChannel::printerAdded, this,
+            [this] { listModel_.setCount(int(FPrinters.size())); });
+    connect(&IdUDPServer1, &net::ControlChannel::printerChanged, this,
+            [this](std::size_t row) { listModel_.refreshRow(int(row)); });
+    // Reception waits while the box is open: the endpoint hands over the next
+    // datagram only once this returns.
+    connect(&IdUDPServer1, &net::ControlChannel::protocolError, this,
+            [this] { showPlainMessage(this, QString::fromLatin1(protocol::kProtocolErrorMessage)); });
+    connect(&IdTCPClient1, &net::PrintJobSender::jobFailed, this,
+            [](quint64, const QString& message) { showApplicationError(message); });
+}
+
+void TMainForm::FormCreate()
+{
+    FLanguage = QStringLiteral("fr");
+    FFixedJobs = printing::buildFixedPrintJobs(pixelsOf(ui_->Image1->pixmap().toImage()));
+    ui_->ComboBox1->clear();
+    for (const std::string& address : searchAddresses(scope_))
+        ui_->ComboBox1->addItem(QString::fromStdString(address));
+    // With no address nothing is selected and a search binds to all interfaces.
+    ui_->ComboBox1->setCurrentIndex(ui_->ComboBox1->count() > 0 ? 0 : -1);
+}
+
+void TMainForm::FormDestroy()
+{
+    // Reception stops first; a datagram already waiting for this thread goes
+    // with the socket. The print job sender finishes the job it is sending
+    // within its own bound when it is freed.
+    IdUDPServer1.endpoint().close();
+}
+
+void TMainForm::ListBox1Data(int Index, QString& Data) const
+{
+    Data = QString::fromStdU16String(cp1252::decode(PrinterCaption(FPrinters.at(std::size_t(Index)))));
+}
+
+int TMainForm::selectedRow() const
+{
+    const QModelIndexList selected = ui_->ListBox1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+TPrinterInfo& TMainForm::SelectedPrinter()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        throw std::out_of_range("no printer selected");
+    return FPrinters.at(std::size_t(row));
+}
+
+bool TMainForm::requireSelection()
+{
+    if (selectedRow() >= 0)
+        return true;
+    showPlainMessage(this, ui_->Label7->text());
+    return false;
+}
+
+void TMainForm::Button1Click()
+{
+    IdUDPServer1.search(ui_->ComboBox1->currentText().toStdString());
+}
+
+void TMainForm::Button2Click(QObject* Sender)
+{
+    if (!requireSelection())
+        return;
+    ByteString job;
+    switch (Sender->property("tag").toInt()) {
+    case 1:
+        job = printing::plainTextJob(ui_->Memo1->toPlainText().toStdU16String());
+        break;
+    case 2:
+        job = FFixedJobs.FBitmapCommand;
+        break;
+    case 3:
+        job = FFixedJobs.FCutCommand;
+        break;
+    case 4:
+        job = FFixedJobs.FDrawerCommand;
+        break;
+    case 5:
+        job = printing::BarcodeCommand(ui_->Edit1->text().toStdU16String());
+        break;
+    default:
+        return;
+    }
+    // Queued behind a job still being sent; a failure comes back as jobFailed.
+    IdTCPClient1.submit(SelectedPrinter().IP, std::move(job));
+}
+
+void TMainForm::Button7Click()
+{
+    // The configuration dialog opens from here for the selected printer.
+    requireSelection();
+}
+
+void TMainForm::Image2Click(QObject* sender)
+{
+    // The language switch applies its texts here, chosen by sender's tag.
+    Q_UNUSED(sender);
+}
+
+void TMainForm::Label3Click()
+{
+    // Without a browser nothing opens, and there is nothing to tell the user.
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(kWebAddress)));
+}
+
+void TMainForm::Label6Click()
+{
+    if (*kMailAddress != '\0')
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(kMailAddress)));
+}
+
+} // namespace receiptnet::ui

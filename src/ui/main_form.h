@@ -1,0 +1,83 @@
+#pragma once
+
+#include "net/control_channel.h"
+#include "net/print_job_sender.h"
+#include "printing/print_jobs.h"
+#include "registry/printer_registry.h"
+#include "ui/search_addresses.h"
+#include "ui/virtual_list_model.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace receiptnet::ui {
+
+/// The main window: finds printers, lists them, and sends the print tests.
+/// Its handlers read the controls, call the core and carry out what it asks;
+/// the controls keep the names of the layout, which the language resources
+/// address them by.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    /// Builds the window from its layout and runs FormCreate. scope says which
+    /// local addresses the interface list offers.
+    explicit TMainForm(SearchScope scope = SearchScope::AllInterfaces, QWidget* parent = nullptr);
+    /// Runs FormDestroy, then frees the registry after everything that feeds it.
+    ~TMainForm() override;
+
+    /// The record of the selected row. Throws std::out_of_range when no row
+    /// is selected: check with requireSelection() first.
+    TPrinterInfo& SelectedPrinter();
+    /// The selected row, or -1.
+    int selectedRow() const;
+    /// True when a row is selected; otherwise shows the selection prompt (the
+    /// current text of Label7) and returns false.
+    bool requireSelection();
+
+    /// The printers found so far (FPrinters).
+    PrinterRegistry& printers() { return FPrinters; }
+    /// The control protocol's endpoint and reply handler (IdUDPServer1).
+    net::ControlChannel& controlChannel() { return IdUDPServer1; }
+
+public slots:
+    /// Search: binds to ComboBox1's address and broadcasts the probe.
+    void Button1Click();
+    /// The five print buttons, told apart by their "tag" property.
+    void Button2Click(QObject* Sender);
+    /// Configure the selected printer (also a double click on the list).
+    void Button7Click();
+    /// The language flags, told apart by their "tag" property.
+    void Image2Click(QObject* sender);
+    /// Opens the web link.
+    void Label3Click();
+    /// Opens the mail link.
+    void Label6Click();
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void applyDesignFonts();
+    void connectHandlers();
+    /// The text of the list's row Index (the list box's data event).
+    void ListBox1Data(int Index, QString& Data) const;
+
+    std::unique_ptr<Ui::TMainForm> ui_;
+    SearchScope scope_;
+    QString FLanguage;
+    printing::FixedPrintJobs FFixedJobs; // FBitmapCommand, FCutCommand, FDrawerCommand
+    // Declared before everything that refers to it, so that it is freed after
+    // them: no reply is handled, and no row is asked for, once it is gone.
+    PrinterRegistry FPrinters;
+    net::ControlChannel IdUDPServer1{FPrinters};
+    net::PrintJobSender IdTCPClient1;
+    VirtualListModel listModel_;
+};
+
+} // namespace receiptnet::ui

@@ -1,0 +1,26 @@
+#include "ui/search_addresses.h"
+
+#include "net/local_addresses.h"
+
+#include <QHostAddress>
+
+#include <algorithm>
+
+namespace receiptnet::ui {
+
+std::vector<std::string> loopbackLast(std::vector<std::string> addresses)
+{
+    std::stable_partition(addresses.begin(), addresses.end(), [](const std::string& address) {
+        return !QHostAddress(QString::fromStdString(address)).isLoopback();
+    });
+    return addresses;
+}
+
+std::vector<std::string> searchAddresses(SearchScope scope)
+{
+    if (scope == SearchScope::LoopbackOnly)
+        return {"127.0.0.1"};
+    return loopbackLast(net::localIpv4Addresses());
+}
+
+} // namespace receiptnet::ui
