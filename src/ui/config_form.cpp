@@ -1,0 +1,133 @@
+#include "ui/config_form.h"
+
+#include "ui/modal_result.h"
+#include "ui_config_form.h"
+
+#include "protocol/configuration_changes.h"
+#include "registry/version_text.h"
+#include "text/cp1252.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace receiptnet::ui {
+namespace {
+
+// Printer texts are raw 8-bit bytes: shown as Windows-1252, and written back
+// the same way, so that an untouched text compares equal at OK.
+QString fromPrinter(const ByteString& bytes)
+{
+    return QString::fromStdU16String(cp1252::decode(bytes));
+}
+
+ByteString toPrinter(const QString& text)
+{
+    return cp1252::encode(text.toStdU16String());
+}
+
+QString number(unsigned value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+TConfigForm::TConfigForm(SelectedPrinterSource selectedPrinter, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , ui_(std::make_unique<Ui::TConfigForm>())
+    , SelectedPrinter(std::move(selectedPrinter))
+{
+    ui_->setupUi(this);
+    // A form's font is given in pixels, which a .ui file cannot say.
+    QFont arial = font();
+    arial.setPixelSize(15);
+    setFont(arial);
+    setFixedSize(size());
+    connect(ui_->Button1, &QPushButton::clicked, this, &TConfigForm::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TConfigForm::reject);
+}
+
+TConfigForm::~TConfigForm() = default;
+
+int TConfigForm::EditPrinter()
+{
+    fill(SelectedPrinter());
+    if (const QWidget* mainWindow = parentWidget() ? parentWidget()->window() : nullptr) {
+        // Client areas centred on each other: the frames, alike on both
+        // windows, then are too, and a frame not yet known cannot skew it.
+        QRect placed = geometry();
+        placed.moveCenter(mainWindow->geometry().center());
+        setGeometry(placed);
+    }
+    return exec();
+}
+
+void TConfigForm::reject()
+{
+    done(mrCancel);
+}
+
+void TConfigForm::fill(const TPrinterInfo& printer)
+{
+    ui_->Edit1->setText(fromPrinter(printer.SerialNumber));
+    ui_->Edit2->setText(QString::fromStdString(versionText(printer.HardwareVersion)));
+    ui_->Edit3->setText(QString::fromStdString(versionText(printer.SoftwareVersion)));
+    ui_->Edit4->setText(QString::fromStdString(printer.MACAddress));
+    ui_->Edit5->setText(number(printer.PrinterID));
+    ui_->Edit6->setText(number(printer.PrinterType));
+    ui_->Edit7->setText(number(printer.ROMVersion));
+    ui_->Edit8->setText(fromPrinter(printer.ModelName));
+
+    const protocol::EditedSettings shown = protocol::settingsOf(printer);
+    ui_->CheckBox1->setChecked(shown.dhcp);
+    ui_->CheckBox2->setChecked(shown.apipa);
+    // Set here only: APIPA stays as enabled as it opened, whatever is done
+    // with DHCP meanwhile, and its check mark counts at OK either way.
+    ui_->CheckBox2->setEnabled(shown.dhcp);
+    ui_->CheckBox3->setChecked(shown.ping);
+
+    ui_->Edit9->setText(QString::fromStdString(shown.ipAddress));
+    ui_->Edit10->setText(QString::fromStdString(shown.subnetMask));
+    ui_->Edit11->setText(QString::fromStdString(shown.gateway));
+    ui_->Edit12->setText(fromPrinter(shown.location));
+    ui_->Edit13->setText(fromPrinter(shown.administrator));
+}
+
+void TConfigForm::focusField(protocol::RefusedField field)
+{
+    using protocol::RefusedField;
+    QLineEdit* const edits[] = {ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit4};
+    const auto at = static_cast<std::size_t>(field);
+    static_assert(static_cast<std::size_t>(RefusedField::MACAddress) == 3);
+    edits[at]->setFocus();
+    edits[at]->selectAll();
+}
+
+void TConfigForm::Button1Click()
+{
+    FChanges.clear();
+    const protocol::EditedSettings edited{
+        .dhcp = ui_->CheckBox1->isChecked(),
+        .apipa = ui_->CheckBox2->isChecked(),
+        .ping = ui_->CheckBox3->isChecked(),
+        .ipAddress = ui_->Edit9->text().toStdString(),
+        .subnetMask = ui_->Edit10->text().toStdString(),
+        .gateway = ui_->Edit11->text().toStdString(),
+        .location = toPrinter(ui_->Edit12->text()),
+        .administrator = toPrinter(ui_->Edit13->text()),
+    };
+    auto outcome = protocol::buildChanges(SelectedPrinter(), edited);
+    if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                        QString::fromStdString(refused->message), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        focusField(refused->field);
+        return;
+    }
+    FChanges = std::move(std::get<protocol::ChangeList>(outcome));
+    done(FChanges.empty() ? mrIgnore : mrOk);
+}
+
+} // namespace receiptnet::ui
