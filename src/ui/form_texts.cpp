@@ -12,8 +12,20 @@ namespace receiptnet::ui {
 
 namespace {
 
+// True when w lies inside W without a window of its own in between: a dialog
+// parented to the main window holds controls of its own, not the main
+// window's.
+bool isControlOf(const QWidget& w, const QWidget& W)
+{
+    const QWidget* p = &w;
+    for (; p && p != &W; p = p->parentWidget())
+        if (p->isWindow())
+            return false;
+    return p == &W;
+}
+
 // The root entry names the window itself, letter case counting; any other
-// name is looked up among every widget inside the window, however deeply
+// name is looked up among every control of the window, however deeply
 // nested, letter case ignored. An empty name names nothing.
 QWidget* findTarget(QWidget& W, const QString& name)
 {
@@ -23,7 +35,7 @@ QWidget* findTarget(QWidget& W, const QString& name)
         return &W;
     const auto widgets = W.findChildren<QWidget*>();
     const auto it = std::find_if(widgets.begin(), widgets.end(), [&](const QWidget* w) {
-        return w->objectName().compare(name, Qt::CaseInsensitive) == 0;
+        return w->objectName().compare(name, Qt::CaseInsensitive) == 0 && isControlOf(*w, W);
     });
     return it == widgets.end() ? nullptr : *it;
 }

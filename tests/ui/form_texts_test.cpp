@@ -9,6 +9,7 @@
 
 #include "printing/print_jobs.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,18 @@ TEST_F(FormTextsTest, EntriesFindComponentsWhateverTheirNestingAndLetterCase)
     EXPECT_EQ(deep1->text(), "deep");
     EXPECT_EQ(label5->text(), "under deep");
     EXPECT_EQ(form.windowTitle(), "Title");
+}
+
+TEST_F(FormTextsTest, ControlsOfAnotherWindowAreNotTheWindowsOwn)
+{
+    QDialog dialog(&form);
+    dialog.setObjectName("ConfigForm");
+    auto* label9 = new QLabel("nine", &dialog);
+    label9->setObjectName("Label9");
+    EXPECT_EQ(failure(resource({{0, "X", "MainForm"}, {1, "TLabel", "Label9", {caption(shortText("x"))}}})),
+              "Label9:TLabel not found");
+    EXPECT_EQ(failure(resource({{0, "X", "MainForm"}, {1, "TForm", "ConfigForm"}})), "ConfigForm:TForm not found");
+    EXPECT_EQ(label9->text(), "nine");
 }
 
 TEST_F(FormTextsTest, TextsArePlainAndShortTextsAreWindows1252)
