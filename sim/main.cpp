@@ -3,17 +3,25 @@
 // private network namespace (scripts/in-netns.sh) together with the client.
 
 #include "protocol/field_codec.h"
+#include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,7 +35,8 @@ Simulates EPSON TM network receipt printers on loopback addresses 127.0.0.2,
 until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
 
   --printers N        number of printers (default 2)
-  --jobs DIR          also write every print job to DIR/<address>-<nnnn>.bin
+  --jobs DIR          write every print job to DIR/<address>-<nnnn>.bin
+                      (DIR is made if missing; jobs are not kept in memory)
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
   --model NAME        model name every printer reports (default TM-T88V)
@@ -52,10 +61,68 @@ Number parseNumber(std::string_view text, std::string_view option)
     return value;
 }
 
+// SIGINT and SIGTERM end the simulator at any moment, also while it builds a
+// large fleet: a thread of its own takes them and asks the main thread to
+// stop, which looks between printers; should the main thread not get there
+// in time (stuck in a system call), the process ends without it.
+class StopSignals {
+public:
+    static constexpr auto kGrace = std::chrono::seconds(5);
+
+    // Blocked before any other thread exists, so that every thread inherits
+    // the mask and only the waiter below ever takes these signals.
+    StopSignals()
+    {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        waiter_ = std::thread([this] {
+            int signal = 0;
+            sigwait(&signals_, &signal);
+            std::unique_lock lock(mutex_);
+            requested_ = true;
+            changed_.notify_all();
+            if (!changed_.wait_for(lock, kGrace, [this] { return done_; }))
+                std::_Exit(0);
+        });
+    }
+    // The waiter only ever leaves after a signal; the process may end without it.
+    ~StopSignals() { waiter_.detach(); }
+
+    bool requested() const
+    {
+        std::lock_guard lock(mutex_);
+        return requested_;
+    }
+    void waitForRequest()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return requested_; });
+    }
+    // The simulator has stopped; the waiter may let the process end.
+    void stopped()
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    sigset_t signals_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool requested_ = false;
+    bool done_ = false;
+    std::thread waiter_;
+};
+
 // Returns nullopt when --help was asked for.
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
     Arguments arguments;
+    // Jobs go to files only: the simulator may run for days.
+    arguments.options.keptJobBytes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help")
@@ -89,17 +156,20 @@ int main(int argc, char** argv)
             std::fputs(kUsage.data(), stdout);
             return 0;
         }
-        // Blocked before the simulator's threads exist, so that they inherit
-        // the mask and only sigwait below ever takes these signals.
-        sigset_t stopSignals;
-        sigemptyset(&stopSignals);
-        sigaddset(&stopSignals, SIGINT);
-        sigaddset(&stopSignals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+        StopSignals stopSignals;
+        const std::size_t capacity = receiptnet::sim::printerCapacity();
+        if (arguments->printers > capacity)
+            throw std::invalid_argument("--printers " + std::to_string(arguments->printers) + " needs more sockets than "
+                                        + "this process may open; at most " + std::to_string(capacity));
+        const auto& jobFolder = arguments->options.jobFolder;
+        if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
+            std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
 
         PrinterSimulator simulator(arguments->options);
         std::vector<receiptnet::sim::VirtualPrinter> printers;
         for (std::size_t index = 0; index < arguments->printers; ++index) {
+            if (stopSignals.requested())
+                return 0;
             printers.push_back(PrinterSimulator::makePrinter(index));
             if (arguments->model)
                 printers.back().modelName = *arguments->model;
@@ -112,8 +182,9 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
 
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        stopSignals.waitForRequest();
+        simulator.stop();
+        stopSignals.stopped();
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "receiptnet-sim: %s (see --help)\n", error.what());

@@ -1,30 +1,28 @@
 #include "sim/print_server.h"
 
 #include "sim/ipv4_address.h"
+#include "sim/open_file_limit.h"
 
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <stdexcept>
 
 namespace receiptnet::sim {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-// A thousand printers need a thousand listening sockets before a single
-// client connects; the usual soft limit of 1024 descriptors is too tight.
-void raiseOpenFileLimit()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
+// What a printer that talks back sends: an automatic status report, all
+// clear (online, cover closed, paper present).
+constexpr char kStatusReport[] = {0x14, 0x00, 0x00, 0x0F};
+// A slow printer takes its bytes in slices of this much of a second.
+constexpr int kPaceSlicesPerSecond = 100;
+// How long the listeners rest after accept found no descriptor left.
+constexpr auto kOutOfDescriptorsRest = std::chrono::milliseconds(100);
 
 FileDescriptor listenAt(const std::string& address, std::uint16_t port)
 {
@@ -36,6 +34,21 @@ FileDescriptor listenAt(const std::string& address, std::uint16_t port)
     orThrow(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local), "binding " + where);
     orThrow(::listen(socket.get(), SOMAXCONN), "listening on " + where);
     return socket;
+}
+
+std::size_t paceSlice(const PrintPortHabits& habits)
+{
+    return std::max<std::size_t>(habits.bytesPerSecond / kPaceSlicesPerSecond, 1);
+}
+
+// How many bytes a job may still take before the printer hangs up.
+std::size_t beforeHangUp(const PrintPortHabits& habits, std::size_t received)
+{
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    for (const auto& hangUp : {habits.closeAfter, habits.resetAfter})
+        if (hangUp)
+            limit = std::min(limit, *hangUp);
+    return limit > received ? limit - received : 0;
 }
 
 } // namespace
@@ -108,23 +121,40 @@ void PrintServer::run()
     std::vector<pollfd> watched;
     std::vector<std::pair<Source, std::size_t>> sources;
     for (;;) {
+        const auto now = Clock::now();
+        std::optional<Clock::time_point> wakeAt;
+        const auto wakeBy = [&wakeAt](Clock::time_point at) { wakeAt = wakeAt ? std::min(*wakeAt, at) : at; };
         watched.assign({{wake_.fd(), POLLIN, 0}});
         sources.assign({{Source::Wake, 0}});
-        for (std::size_t printer = 0; printer < listeners_.size(); ++printer) {
-            if (listeners_[printer].socket) {
-                watched.push_back({listeners_[printer].socket.get(), POLLIN, 0});
-                sources.emplace_back(Source::Listener, printer);
+        if (now >= listenersPausedUntil_) {
+            for (std::size_t printer = 0; printer < listeners_.size(); ++printer) {
+                if (listeners_[printer].socket) {
+                    watched.push_back({listeners_[printer].socket.get(), POLLIN, 0});
+                    sources.emplace_back(Source::Listener, printer);
+                }
             }
+        } else {
+            wakeBy(listenersPausedUntil_);
         }
         // A stalled printer's connections are left out altogether: their data
         // waits in the socket, and the client's writes block once it is full.
+        // A slow one's are left out until its pace allows the next slice.
         for (std::size_t index = 0; index < connections_.size(); ++index) {
-            if (plans_[connections_[index].printer].mode != PrintPort::Stall) {
-                watched.push_back({connections_[index].socket.get(), POLLIN, 0});
+            const Connection& connection = connections_[index];
+            if (plans_[connection.printer].mode == PrintPort::Stall)
+                continue;
+            if (readable(connection, now) > 0) {
+                watched.push_back({connection.socket.get(), POLLIN, 0});
                 sources.emplace_back(Source::Connection, index);
+            } else if (const auto next = nextPacedRead(connection)) {
+                wakeBy(*next);
             }
         }
-        ::poll(watched.data(), watched.size(), -1);
+        int timeout = -1;
+        if (wakeAt)
+            timeout = int(std::max<std::chrono::milliseconds::rep>(
+                std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count(), 0));
+        ::poll(watched.data(), watched.size(), timeout);
 
         if (watched[0].revents) {
             wake_.drain();
@@ -164,30 +194,100 @@ void PrintServer::acceptWaiting(std::size_t printer)
         socklen_t length = sizeof peer;
         FileDescriptor socket(::accept4(listeners_[printer].socket.get(), reinterpret_cast<sockaddr*>(&peer), &length,
                                         SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!socket)
+        if (!socket) {
+            // The connection waits in the backlog until a descriptor is free;
+            // meanwhile the listener stays readable, so it rests.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                listenersPausedUntil_ = Clock::now() + kOutOfDescriptorsRest;
+            if (errno == ECONNABORTED || errno == EINTR)
+                continue;
             return;
+        }
         if (loopbackSendersOnly_ && !isLoopback(peer.sin_addr))
             continue;
-        connections_.push_back({printer, std::move(socket), {}});
+        try {
+            connections_.push_back({printer, std::move(socket), fleet_.startJob(), Clock::now()});
+        } catch (const std::system_error&) {
+            continue; // no job file could be made: the connection is dropped
+        }
+        Connection& connection = connections_.back();
+        if (plans_[printer].habits.talksBack)
+            talkBack(connection);
+        if (beforeHangUp(plans_[printer].habits, 0) == 0)
+            hangUp(connection, plans_[printer].habits.resetAfter.has_value());
     }
+}
+
+// How many bytes the printer takes from the connection now: its pace and its
+// hang-up point allowing.
+std::size_t PrintServer::readable(const Connection& connection, Clock::time_point now) const
+{
+    if (connection.ended)
+        return 0;
+    const PrintPortHabits& habits = plans_[connection.printer].habits;
+    std::size_t room = std::min(beforeHangUp(habits, connection.job.size()), buffer_.size());
+    if (habits.bytesPerSecond > 0) {
+        const auto elapsed = std::chrono::duration<double>(now - connection.opened).count();
+        const auto allowed = static_cast<std::size_t>(elapsed * double(habits.bytesPerSecond));
+        const std::size_t paced = allowed > connection.job.size() ? allowed - connection.job.size() : 0;
+        room = std::min(room, paced >= paceSlice(habits) ? paced : 0);
+    }
+    return room;
+}
+
+std::optional<PrintServer::Clock::time_point> PrintServer::nextPacedRead(const Connection& connection) const
+{
+    const PrintPortHabits& habits = plans_[connection.printer].habits;
+    if (connection.ended || habits.bytesPerSecond == 0 || beforeHangUp(habits, connection.job.size()) == 0)
+        return std::nullopt;
+    const double due = double(connection.job.size() + paceSlice(habits)) / double(habits.bytesPerSecond);
+    return connection.opened + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
 }
 
 // A printer prints as the bytes come, so a connection reset midway still
 // leaves what arrived as its job.
 void PrintServer::readWaiting(Connection& connection)
 {
-    for (;;) {
-        const ssize_t length = ::recv(connection.socket.get(), buffer_.data(), buffer_.size(), 0);
-        if (length > 0) {
-            connection.job.append(buffer_.data(), static_cast<std::size_t>(length));
-            continue;
-        }
+    const PrintPortHabits& habits = plans_[connection.printer].habits;
+    for (std::size_t room = readable(connection, Clock::now()); room > 0; room = readable(connection, Clock::now())) {
+        const ssize_t length = ::recv(connection.socket.get(), buffer_.data(), room, 0);
         if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
-        fleet_.addJob(connection.printer, std::move(connection.job));
-        connection.ended = true;
-        return;
+        if (length <= 0) {
+            fleet_.addJob(connection.printer, std::move(connection.job));
+            connection.ended = true;
+            return;
+        }
+        connection.job.append(buffer_.data(), static_cast<std::size_t>(length));
+        connection.sinceStatus += static_cast<std::size_t>(length);
+        if (habits.talksBack && connection.sinceStatus >= kTalkBackEvery) {
+            connection.sinceStatus = 0;
+            talkBack(connection);
+        }
+        if (beforeHangUp(habits, connection.job.size()) == 0) {
+            hangUp(connection, habits.resetAfter && connection.job.size() >= *habits.resetAfter);
+            return;
+        }
     }
+}
+
+// Nobody may be reading: a report that does not fit is dropped, as a
+// printer's would be.
+void PrintServer::talkBack(Connection& connection) const
+{
+    [[maybe_unused]] const auto sent
+        = ::send(connection.socket.get(), kStatusReport, sizeof kStatusReport, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void PrintServer::hangUp(Connection& connection, bool reset)
+{
+    if (reset) {
+        const linger abort{1, 0}; // closing now sends a reset
+        ::setsockopt(connection.socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    fleet_.addJob(connection.printer, std::move(connection.job));
+    connection.socket = FileDescriptor();
+    connection.ended = true;
 }
 
 } // namespace receiptnet::sim

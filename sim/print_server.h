@@ -2,16 +2,19 @@
 
 // The printers' raw print ports: a listening socket per printer on its own
 // address, so that a printer that refuses jobs simply is not listening, and
-// one thread that reads every connection until the client closes it.
+// one thread that reads every connection until the client closes it, with
+// the habits each printer is given (talking back, reading slowly, hanging up).
 
 #include "sim/file_descriptor.h"
 #include "sim/printer_fleet.h"
 #include "sim/wake_signal.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +38,8 @@ public:
     void sync();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Listener {
         std::string address; // empty while not listening
         FileDescriptor socket;
@@ -42,7 +47,9 @@ private:
     struct Connection {
         std::size_t printer;
         FileDescriptor socket;
-        ByteString job;
+        JobRecorder job;
+        Clock::time_point opened;
+        std::size_t sinceStatus = 0;
         bool ended = false;
     };
     enum class OnBindFailure { Throw, StayClosed };
@@ -52,6 +59,10 @@ private:
     void reconcile(OnBindFailure onFailure);
     void acceptWaiting(std::size_t printer);
     void readWaiting(Connection& connection);
+    std::size_t readable(const Connection& connection, Clock::time_point now) const;
+    std::optional<Clock::time_point> nextPacedRead(const Connection& connection) const;
+    void talkBack(Connection& connection) const;
+    void hangUp(Connection& connection, bool reset);
 
     PrinterFleet& fleet_;
     std::uint16_t port_;
@@ -60,6 +71,9 @@ private:
     std::vector<Listener> listeners_; // one per printer, same index as plans_
     std::vector<Connection> connections_;
     std::vector<char> buffer_;
+    // Set when accept ran out of descriptors: the listeners stay readable,
+    // so they are left out of the wait until then instead of spinning.
+    Clock::time_point listenersPausedUntil_{};
 
     WakeSignal wake_;
     std::mutex syncMutex_;

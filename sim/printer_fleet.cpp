@@ -4,13 +4,13 @@
 #include "sim/ipv4_address.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 namespace receiptnet::sim {
 
-PrinterFleet::PrinterFleet(std::filesystem::path jobFolder)
+PrinterFleet::PrinterFleet(std::filesystem::path jobFolder, std::size_t keptJobBytes)
     : jobFolder_(std::move(jobFolder))
+    , keptJobBytes_(keptJobBytes)
 {
 }
 
@@ -24,14 +24,14 @@ void PrinterFleet::add(VirtualPrinter printer)
     if (byAddress_.contains(printer.address))
         throw std::invalid_argument("a simulated printer already answers at " + printer.address);
     std::string addedAs = printer.address;
-    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, {}});
+    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, 0, 0, {}, 0});
     byAddress_.emplace(entries_.back().addedAs, entries_.size() - 1);
 }
 
 Delivery PrinterFleet::deliver(const ByteString& bytes, const std::string& from, std::uint16_t fromPort,
                                const std::string& to)
 {
-    const RecordedDatagram datagram{bytes, from, fromPort, to};
+    const auto datagram = std::make_shared<const RecordedDatagram>(RecordedDatagram{bytes, from, fromPort, to});
     Delivery delivery;
     std::lock_guard lock(mutex_);
     if (isBroadcast(to)) {
@@ -52,15 +52,24 @@ Delivery PrinterFleet::deliver(const ByteString& bytes, const std::string& from,
 
 // The reply's source is fixed before the answer can move the printer: the
 // closing mode set is acknowledged from the address it was sent to.
-void PrinterFleet::hear(std::size_t index, const RecordedDatagram& datagram, Delivery& delivery)
+void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedDatagram>& datagram,
+                        Delivery& delivery)
 {
     Entry& entry = entries_[index];
     entry.received.push_back(datagram);
+    ++entry.receivedCount;
+    entry.receivedBytes += datagram->bytes.size();
+    while (entry.received.size() > 1
+           && (entry.received.size() > kRecordedDatagrams || entry.receivedBytes > kRecordedBytes)) {
+        entry.receivedBytes -= entry.received.front()->bytes.size();
+        entry.received.pop_front();
+    }
     const VirtualPrinter& settings = entry.control.settings;
     const std::string source = settings.replyFrom.value_or(settings.address);
-    ControlAnswer answer = answerDatagram(entry.control, asBytes(datagram.bytes));
+    ControlAnswer answer = answerDatagram(entry.control, asBytes(datagram->bytes));
     if (answer.reply)
-        delivery.replies.push_back({std::move(*answer.reply), source, datagram.from, datagram.fromPort, settings.replyDelay});
+        delivery.replies.push_back(
+            {std::move(*answer.reply), source, datagram->from, datagram->fromPort, settings.replyDelay});
     if (answer.newAddress) {
         entry.control.settings.address = std::move(*answer.newAddress);
         reindex();
@@ -81,30 +90,46 @@ std::vector<PrintPortPlan> PrinterFleet::printPorts() const
     std::vector<PrintPortPlan> plans;
     plans.reserve(entries_.size());
     for (const Entry& entry : entries_)
-        plans.push_back({entry.control.settings.address, entry.control.settings.printPort});
+        plans.push_back({entry.control.settings.address, entry.control.settings.printPort,
+                         entry.control.settings.printPortHabits});
     return plans;
 }
 
-void PrinterFleet::addJob(std::size_t printer, ByteString job)
+JobRecorder PrinterFleet::startJob()
+{
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(mutex_);
+        if (!jobFolder_.empty())
+            file = jobFolder_ / (".arriving-" + std::to_string(++jobsStarted_) + ".bin");
+    }
+    return JobRecorder(keptJobBytes_, std::move(file));
+}
+
+void PrinterFleet::addJob(std::size_t printer, JobRecorder job)
 {
     std::lock_guard lock(mutex_);
     Entry& entry = entries_.at(printer);
-    entry.jobs.push_back(std::move(job));
-    if (!jobFolder_.empty())
-        writeJobFile(entry);
+    ++entry.jobCount;
+    if (keptJobBytes_ > 0)
+        entry.jobs.push_back(job.takeKept());
+    if (!job.file().empty()) {
+        std::error_code ignored; // a job whose file went missing is still a job
+        std::filesystem::rename(job.file(), jobFileName(entry), ignored);
+    }
     changed_.notify_all();
 }
 
-void PrinterFleet::writeJobFile(const Entry& entry) const
+std::filesystem::path PrinterFleet::jobFileName(const Entry& entry) const
 {
     // Numbering goes on after the files an earlier run left, which are kept.
     std::filesystem::path path;
-    for (std::size_t n = entry.jobs.size(); path.empty() || std::filesystem::exists(path); ++n) {
+    for (std::size_t n = entry.jobCount; path.empty() || std::filesystem::exists(path); ++n) {
         char number[24];
         std::snprintf(number, sizeof number, "%04zu", n);
         path = jobFolder_ / (entry.control.settings.address + "-" + number + ".bin");
     }
-    std::ofstream(path, std::ios::binary).write(entry.jobs.back().data(), static_cast<std::streamsize>(entry.jobs.back().size()));
+    return path;
 }
 
 std::size_t PrinterFleet::find(const std::string& address) const
@@ -121,7 +146,10 @@ std::size_t PrinterFleet::find(const std::string& address) const
 std::vector<RecordedDatagram> PrinterFleet::received(const std::string& address) const
 {
     std::lock_guard lock(mutex_);
-    return entries_[find(address)].received;
+    std::vector<RecordedDatagram> copies;
+    for (const auto& datagram : entries_[find(address)].received)
+        copies.push_back(*datagram);
+    return copies;
 }
 
 std::vector<ByteString> PrinterFleet::printJobs(const std::string& address) const
@@ -141,13 +169,13 @@ bool PrinterFleet::waitUntil(const std::string& address, std::chrono::millisecon
 bool PrinterFleet::waitForDatagrams(const std::string& address, std::size_t count,
                                     std::chrono::milliseconds timeout) const
 {
-    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.received.size() >= count; });
+    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.receivedCount >= count; });
 }
 
 bool PrinterFleet::waitForPrintJobs(const std::string& address, std::size_t count,
                                     std::chrono::milliseconds timeout) const
 {
-    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.jobs.size() >= count; });
+    return waitUntil(address, timeout, [count](const Entry& entry) { return entry.jobCount >= count; });
 }
 
 VirtualPrinter PrinterFleet::printer(const std::string& address) const

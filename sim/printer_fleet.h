@@ -4,6 +4,7 @@
 // control and print threads feed it, tests read it.
 
 #include "sim/control_responder.h"
+#include "sim/job_recorder.h"
 #include "sim/recorded_datagram.h"
 #include "sim/virtual_printer.h"
 
@@ -11,8 +12,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,12 +43,22 @@ struct Delivery {
 struct PrintPortPlan {
     std::string address;
     PrintPort mode = PrintPort::Listen;
+    PrintPortHabits habits;
 };
+
+/// What a printer remembers of the datagrams it received: the most recent
+/// ones, at most this many and this many bytes (the newest always, whatever
+/// its size), so that a flood costs a bounded amount of memory. A broadcast
+/// is held once for the whole fleet.
+inline constexpr std::size_t kRecordedDatagrams = 32;
+inline constexpr std::size_t kRecordedBytes = 16 * 1024;
 
 class PrinterFleet {
 public:
-    /// An empty fleet; jobs are also written to jobFolder unless it is empty.
-    explicit PrinterFleet(std::filesystem::path jobFolder);
+    /// An empty fleet; jobs are also written to jobFolder unless it is empty,
+    /// and the first keptJobBytes of each stay in memory for printJobs().
+    explicit PrinterFleet(std::filesystem::path jobFolder,
+                          std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max());
 
     /// Adds a printer; throws std::invalid_argument when its address is taken.
     void add(VirtualPrinter printer);
@@ -54,8 +68,11 @@ public:
 
     /// Each printer's print port, indexed as addJob expects.
     std::vector<PrintPortPlan> printPorts() const;
-    /// Keeps a finished job for the printer at that index of printPorts().
-    void addJob(std::size_t printer, ByteString job);
+    /// A recorder for a job arriving now, writing to a file of its own in the job folder.
+    JobRecorder startJob();
+    /// Keeps a finished job for the printer at that index of printPorts():
+    /// its file takes the next number of that printer.
+    void addJob(std::size_t printer, JobRecorder job);
 
     /// See PrinterSimulator::received.
     std::vector<RecordedDatagram> received(const std::string& address) const;
@@ -74,18 +91,23 @@ private:
     struct Entry {
         ControlState control;
         std::string addedAs;
-        std::vector<RecordedDatagram> received;
-        std::vector<ByteString> jobs;
+        std::deque<std::shared_ptr<const RecordedDatagram>> received;
+        std::size_t receivedBytes = 0;
+        std::size_t receivedCount = 0; // every datagram ever, also those no longer held
+        std::vector<ByteString> jobs; // empty when no byte of a job is kept
+        std::size_t jobCount = 0;
     };
 
     std::size_t find(const std::string& address) const;
-    void hear(std::size_t index, const RecordedDatagram& datagram, Delivery& delivery);
+    void hear(std::size_t index, const std::shared_ptr<const RecordedDatagram>& datagram, Delivery& delivery);
     void reindex();
-    void writeJobFile(const Entry& entry) const;
+    std::filesystem::path jobFileName(const Entry& entry) const;
     bool waitUntil(const std::string& address, std::chrono::milliseconds timeout,
                    const std::function<bool(const Entry&)>& done) const;
 
     std::filesystem::path jobFolder_;
+    std::size_t keptJobBytes_;
+    std::uint64_t jobsStarted_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<Entry> entries_;

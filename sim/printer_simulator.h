@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct SimulatorOptions {
     bool loopbackSendersOnly = true;
     // When set, every finished job is also written to <folder>/<address>-<nnnn>.bin.
     std::filesystem::path jobFolder;
+    // How many bytes of each job stay in memory for printJobs(); the rest
+    // only goes to the job file. 0 keeps no job in memory at all.
+    std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max();
 };
 
 /// Runs its own threads once started. Observing and modify() are safe from
@@ -56,11 +60,13 @@ public:
     /// Closes every socket and joins the threads; late replies not yet sent are dropped.
     void stop();
 
-    /// Every datagram the printer received, in order, broadcasts included.
+    /// The datagrams the printer received, in order, broadcasts included: the
+    /// most recent ones, within kRecordedDatagrams and kRecordedBytes.
     std::vector<RecordedDatagram> received(const std::string& printerAddress) const;
-    /// The bytes of each connection to the printer's print port that has ended, in order.
+    /// The bytes of each connection to the printer's print port that has ended,
+    /// in order, each cut to SimulatorOptions::keptJobBytes.
     std::vector<ByteString> printJobs(const std::string& printerAddress) const;
-    /// Waits until the printer has received at least count datagrams; false on time-out.
+    /// Waits until the printer has received at least count datagrams in all; false on time-out.
     bool waitForDatagrams(const std::string& printerAddress, std::size_t count,
                           std::chrono::milliseconds timeout) const;
     /// Waits until the printer holds at least count print jobs; false on time-out.

@@ -18,6 +18,27 @@ enum class PrintPort {
     Stall,  // accepts but never reads, like a printer stuck on a paper jam
 };
 
+/// Habits of a printer's raw print port that real printers show, on top of
+/// its PrintPort mode. They combine freely.
+struct PrintPortHabits {
+    // Sends four status bytes when a connection opens and again after every
+    // kTalkBackEvery bytes read, as printers set to report their status do.
+    bool talksBack = false;
+    // Reads at most this many bytes a second (0: as fast as they come), as a
+    // printer that takes a job at its print speed.
+    std::size_t bytesPerSecond = 0;
+    // Closes the connection once it has read this many bytes of a job; what
+    // is left unread makes the close a reset, as on any TCP stack.
+    std::optional<std::size_t> closeAfter;
+    // Resets the connection once it has read this many bytes of a job.
+    std::optional<std::size_t> resetAfter;
+
+    friend bool operator==(const PrintPortHabits&, const PrintPortHabits&) = default;
+};
+
+/// Bytes between two status reports of a printer that talks back.
+inline constexpr std::size_t kTalkBackEvery = 4096;
+
 /// One simulated printer: where it answers, what it tells about itself, and
 /// the faults it shows on demand.
 struct VirtualPrinter {
@@ -56,6 +77,7 @@ struct VirtualPrinter {
     std::chrono::milliseconds replyDelay{0}; // every reply leaves this late
     std::optional<std::string> replyFrom;    // every reply leaves from this address instead
     PrintPort printPort = PrintPort::Listen;
+    PrintPortHabits printPortHabits;
 
     friend bool operator==(const VirtualPrinter&, const VirtualPrinter&) = default;
 };

@@ -171,12 +171,7 @@ bool PrintJobSender::advance(bool writable)
     if (phase_ == Phase::Connecting) {
         if (!writable)
             return false;
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
-            error = errno;
-        if (error != 0)
-            throw socketErrorFromErrno(error);
+        throwPendingError();
         phase_ = Phase::Writing;
         noteProgress();
     }
@@ -184,9 +179,14 @@ bool PrintJobSender::advance(bool writable)
     if (phase_ == Phase::Writing) {
         if (!writeRemaining())
             return false;
-        // The printer takes end-of-stream as the end of the job.
-        if (::shutdown(fd_, SHUT_WR) < 0)
-            throw socketErrorFromErrno(errno);
+        // The printer takes end-of-stream as the end of the job. A shutdown
+        // that finds no connection any more means the printer reset it
+        // after the last write was taken.
+        if (::shutdown(fd_, SHUT_WR) < 0) {
+            const int failure = errno;
+            throwPendingError();
+            throw socketErrorFromErrno(failure == ENOTCONN ? ECONNRESET : failure);
+        }
         phase_ = Phase::Delivering;
         unacknowledged_ = -1;
         noteProgress();
@@ -230,12 +230,7 @@ bool PrintJobSender::delivered()
 {
     // Once the printer's end of stream has been read nothing reads the
     // socket any more; a reset after it shows only as the socket's error.
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
-        error = errno;
-    if (error != 0)
-        throw socketErrorFromErrno(error);
+    throwPendingError();
     int unacknowledged = 0;
     if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) < 0)
         throw socketErrorFromErrno(errno);
@@ -251,6 +246,16 @@ bool PrintJobSender::delivered()
     if (unacknowledged == 0)
         return true;
     throw SocketError(kTimedOut);
+}
+
+void PrintJobSender::throwPendingError() const
+{
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
+        error = errno;
+    if (error != 0)
+        throw socketErrorFromErrno(error);
 }
 
 // Reads whatever the printer sent and forgets it; notes the printer's end of

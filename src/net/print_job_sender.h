@@ -107,6 +107,7 @@ private:
     bool writeRemaining();
     bool delivered();
     void discardIncoming();
+    void throwPendingError() const;
     void noteProgress();
     void watch();
     void closeSocket();

@@ -11,8 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
+
+// Messages in failures as text, not as UTF-16 code units.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace receiptnet::net {
 namespace {
@@ -153,6 +162,118 @@ TEST_F(PrintJobSenderTest, StalledPrinterHoldsTheQueueButNotTheEventLoop)
     EXPECT_FALSE(sender.isBusy());
     spinFor(100);
     EXPECT_TRUE(simulator.printJobs(otherPrinter).empty());
+}
+
+// The five jobs' kinds of bytes, and one job far larger than any socket buffer.
+const std::vector<ByteString> kJobsOfEveryKind{
+    "Print plain text\r\non multiple lines\r\n"s,
+    "\x1D\x76\x30\x00\x01\x00\x02\x00\x80\x01"s,
+    "\x1B\x69\x00"s,
+    "\x1B\x70\x30\x37\x79"s,
+    "\x1D\x68\x40\x1D\x48\x32\x1D\x6B\x04" "CODE39\x00"s,
+    ByteString(1 << 20, '\xA5'),
+};
+
+const QString kReset = QString::fromUtf8("Erreur de socket # 10054\r\nConnexion réinitialisée par le correspondant.");
+
+struct HabitCase {
+    const char* name;
+    sim::PrintPortHabits habits;
+};
+
+class PrintJobSenderHabitTest : public PrintJobSenderTest, public ::testing::WithParamInterface<HabitCase> {};
+
+// Each job either reaches the printer whole and is reported sent, or is
+// reported as a reset exactly when the printer hung up before its end.
+TEST_P(PrintJobSenderHabitTest, EveryJobArrivesWholeOrIsReportedAsAReset)
+{
+    const sim::PrintPortHabits& habits = GetParam().habits;
+    simulator.modify(printer, [&](sim::VirtualPrinter& p) { p.printPortHabits = habits; });
+    const std::size_t hangUp = std::min(habits.closeAfter.value_or(SIZE_MAX), habits.resetAfter.value_or(SIZE_MAX));
+    for (const auto& job : kJobsOfEveryKind)
+        sender.submit(printer, job);
+
+    ASSERT_TRUE(waitForOutcomes(kJobsOfEveryKind.size()));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, kJobsOfEveryKind.size(), 5s));
+    const std::vector<ByteString> received = simulator.printJobs(printer);
+    for (std::size_t i = 0; i < kJobsOfEveryKind.size(); ++i) {
+        const ByteString& job = kJobsOfEveryKind[i];
+        SCOPED_TRACE("job of " + std::to_string(job.size()) + " bytes");
+        // A printer that closes right after the last byte ends the job as
+        // a printer should; one that resets there has still reset it.
+        const bool whole = job.size() <= habits.closeAfter.value_or(SIZE_MAX)
+                           && job.size() < habits.resetAfter.value_or(SIZE_MAX);
+        EXPECT_EQ(recorder.outcomes[i].second, whole ? Outcome(qint64(job.size())) : Outcome(kReset));
+        EXPECT_TRUE(received[i] == job.substr(0, hangUp));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrintJobSenderHabitTest,
+    ::testing::Values(HabitCase{"Quiet", {}},
+                      HabitCase{"TalksBack", {.talksBack = true}},
+                      HabitCase{"ReadsSlowly", {.bytesPerSecond = 8 << 20}},
+                      HabitCase{"TalksBackAndReadsSlowly", {.talksBack = true, .bytesPerSecond = 8 << 20}},
+                      HabitCase{"ClosesAfter16Bytes", {.closeAfter = 16}},
+                      HabitCase{"TalksBackAndClosesAfter16Bytes", {.talksBack = true, .closeAfter = 16}},
+                      HabitCase{"ResetsAfter16Bytes", {.resetAfter = 16}},
+                      HabitCase{"ClosesAtOnce", {.closeAfter = 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintJobSenderTest, PrinterThatTakesNothingForThePatienceFailsTheJobWith10060)
+{
+    setPrintPort(printer, sim::PrintPort::Stall);
+    sender.setDeliveryPatience(300ms);
+    sender.submit(printer, ByteString(64 << 20, 'x'));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second,
+              Outcome(QString::fromUtf8("Erreur de socket # 10060\r\nDélai de connexion dépassé.")));
+}
+
+// The printer's system has acknowledged every byte; the printer itself never
+// closes its side. The job ends after the patience, as sent.
+TEST_F(PrintJobSenderTest, PrinterKeepingTheConnectionOpenHasItsJobReportedSentAfterThePatience)
+{
+    setPrintPort(printer, sim::PrintPort::Stall);
+    sender.setDeliveryPatience(300ms);
+    sender.submit(printer, "small"s);
+    spinFor(100);
+    EXPECT_TRUE(recorder.outcomes.empty()) << "sent before the printer could have read it";
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(qint64(5)));
+    setPrintPort(printer, sim::PrintPort::Listen);
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_EQ(simulator.printJobs(printer), std::vector<ByteString>{"small"});
+}
+
+// The window's close: the job on its way is finished, the next never starts.
+TEST_F(PrintJobSenderTest, DestroyingTheSenderFinishesTheRunningJobAndDropsTheRest)
+{
+    simulator.modify(printer, [](sim::VirtualPrinter& p) { p.printPortHabits = {.talksBack = true, .bytesPerSecond = 4 << 20}; });
+    const ByteString job = kJobsOfEveryKind.back();
+    auto doomed = std::make_unique<PrintJobSender>();
+    doomed->submit(printer, job);
+    doomed->submit(otherPrinter, "never started"s);
+    QCoreApplication::processEvents(); // the first job connects
+    doomed.reset();
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_TRUE(simulator.printJobs(printer).front() == job);
+    spinFor(100);
+    EXPECT_TRUE(simulator.printJobs(otherPrinter).empty());
+}
+
+TEST_F(PrintJobSenderTest, FinishForShutdownWithNothingRunningCutsNothing)
+{
+    sender.submit(printer, "dropped"s);
+    EXPECT_TRUE(sender.finishForShutdown(100ms));
+    EXPECT_FALSE(sender.isBusy());
+    spinFor(100);
+    EXPECT_TRUE(recorder.outcomes.empty());
+    EXPECT_TRUE(simulator.printJobs(printer).empty());
+
+    sender.submit(printer, "later"s);
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(qint64(5)));
 }
 
 struct HostCase {
