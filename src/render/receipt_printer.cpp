@@ -1,0 +1,358 @@
+#include "render/receipt_printer.h"
+
+#include "text/cp1252.h"
+#include "text/pc437.h"
+
+#include <algorithm>
+
+namespace receiptnet::render {
+namespace {
+
+// 1/6 inch, the power-on line spacing.
+constexpr int kDefaultLineSpacing = 30;
+// Power-on barcode settings: 162 dots high, 3-dot modules.
+constexpr int kDefaultBarcodeHeight = 162;
+constexpr int kDefaultBarcodeModule = 3;
+// Tabs every 8 characters, 32 of them at most, as the printer sets them.
+constexpr int kDefaultTabEvery = 8;
+constexpr std::size_t kMaxTabs = 32;
+// ESC $ can move back along a line, so a job could stack characters on one
+// line for ever; the line prints once it holds this many.
+constexpr std::size_t kMaxLineItems = 4096;
+// Notes past this many are summed up in one, so a job of junk bytes cannot
+// fill the paper with them.
+constexpr std::size_t kMaxNotes = 100;
+// The cut mark: dashes across the paper with a little paper either side.
+constexpr int kCutMargin = 6;
+constexpr int kDashLength = 8;
+constexpr int kDashGap = 6;
+constexpr int kCutThickness = 2;
+
+char16_t decode(CodeTable table, std::uint8_t byte)
+{
+    if (table == CodeTable::Windows1252)
+        return cp1252::decode(std::string_view(reinterpret_cast<const char*>(&byte), 1)).front();
+    return pc437::decodeByte(byte);
+}
+
+} // namespace
+
+ReceiptPrinter::ReceiptPrinter()
+{
+    initialize();
+}
+
+void ReceiptPrinter::initialize()
+{
+    line_.clear();
+    x_ = 0;
+    font_ = Font::A;
+    emphasized_ = false;
+    underline_ = 0;
+    reverse_ = false;
+    widthTimes_ = heightTimes_ = 1;
+    characterSpacing_ = 0;
+    justification_ = Justification::Left;
+    lineSpacing_ = kDefaultLineSpacing;
+    leftMargin_ = 0;
+    areaWidth_ = Paper::kWidth;
+    tabColumns_.clear();
+    for (std::size_t tab = 1; tab <= kMaxTabs; ++tab)
+        tabColumns_.push_back(int(tab) * kDefaultTabEvery);
+    codeTable_ = CodeTable::Pc437;
+    barcodeHeight_ = kDefaultBarcodeHeight;
+    barcodeModule_ = kDefaultBarcodeModule;
+    hriPosition_ = HriPosition::None;
+    hriFont_ = Font::A;
+}
+
+void ReceiptPrinter::note(std::string text)
+{
+    if (notes_.size() > kMaxNotes)
+        return;
+    if (notes_.size() == kMaxNotes)
+        text = "more than " + std::to_string(kMaxNotes) + " notes: the rest are left out";
+    annotate(text);
+    notes_.push_back({offset_, std::move(text)});
+}
+
+void ReceiptPrinter::stop(std::string text)
+{
+    note(std::move(text));
+    stopped_ = true;
+}
+
+void ReceiptPrinter::setPrintMode(std::uint8_t mode)
+{
+    font_ = (mode & 0x01) ? Font::B : Font::A;
+    emphasized_ = mode & 0x08;
+    heightTimes_ = (mode & 0x10) ? 2 : 1;
+    widthTimes_ = (mode & 0x20) ? 2 : 1;
+    underline_ = (mode & 0x80) ? 1 : 0;
+}
+
+void ReceiptPrinter::setCharacterSize(int widthTimes, int heightTimes)
+{
+    widthTimes_ = std::clamp(widthTimes, 1, 8);
+    heightTimes_ = std::clamp(heightTimes, 1, 8);
+}
+
+void ReceiptPrinter::setDefaultLineSpacing()
+{
+    lineSpacing_ = kDefaultLineSpacing;
+}
+
+void ReceiptPrinter::setLeftMargin(int dots)
+{
+    leftMargin_ = std::clamp(dots, 0, Paper::kWidth - 1);
+    areaWidth_ = std::min(areaWidth_, Paper::kWidth - leftMargin_);
+}
+
+void ReceiptPrinter::setPrintAreaWidth(int dots)
+{
+    areaWidth_ = std::clamp(dots, 1, Paper::kWidth - leftMargin_);
+}
+
+void ReceiptPrinter::setAbsolutePosition(int dots)
+{
+    if (dots < areaWidth_)
+        x_ = dots;
+}
+
+void ReceiptPrinter::setTabPositions(std::span<const std::uint8_t> columns)
+{
+    tabColumns_.clear();
+    for (const std::uint8_t column : columns)
+        if (tabColumns_.empty() || column > tabColumns_.back()) // the printer ends the list at a step back
+            tabColumns_.push_back(column);
+        else
+            break;
+}
+
+int ReceiptPrinter::characterWidth() const
+{
+    return (cellSize(font_).width + characterSpacing_) * widthTimes_;
+}
+
+void ReceiptPrinter::printable(std::uint8_t byte)
+{
+    const int width = characterWidth();
+    addToLine({x_, width, &glyphFor(font_, decode(codeTable_, byte)), {}, widthTimes_, heightTimes_, emphasized_,
+               reverse_, underline_});
+}
+
+void ReceiptPrinter::addToLine(LineItem item)
+{
+    // A line that runs past the print area prints and the rest goes on the next.
+    if ((x_ + item.width > areaWidth_ && !line_.empty()) || line_.size() >= kMaxLineItems) {
+        lineFeed();
+        item.x = 0;
+    }
+    x_ = item.x + item.width;
+    line_.push_back(std::move(item));
+}
+
+void ReceiptPrinter::horizontalTab()
+{
+    const int width = characterWidth();
+    for (const int column : tabColumns_) {
+        if (column * width > x_) {
+            if (column * width < areaWidth_)
+                x_ = column * width;
+            return;
+        }
+    }
+}
+
+int ReceiptPrinter::justified(int width) const
+{
+    const int room = std::max(areaWidth_ - width, 0);
+    const int shift = justification_ == Justification::Centre ? room / 2
+                      : justification_ == Justification::Right ? room
+                                                                : 0;
+    return leftMargin_ + shift;
+}
+
+bool ReceiptPrinter::feedPaperTo(int rows)
+{
+    if (paper_.feedTo(rows))
+        return true;
+    if (!stopped_) {
+        stopped_ = true;
+        y_ = Paper::kMaxLength;
+        const std::string text = "the paper reached 2 m (" + std::to_string(Paper::kMaxLength) +
+                                 " dots): the rest of the job is not drawn";
+        notes_.push_back({offset_, text});
+        drawText(text.substr(0, Paper::kWidth / cellSize(Font::B).width), Font::B, 0,
+                 Paper::kMaxLength - cellSize(Font::B).height, Ink::Note);
+    }
+    return false;
+}
+
+void ReceiptPrinter::printAndFeed(int dots)
+{
+    int height = 0, width = 0;
+    for (const auto& item : line_) {
+        height = std::max(height, item.height());
+        width = std::max(width, item.x + item.width);
+    }
+    if (!feedPaperTo(y_ + std::max(height, dots)))
+        return;
+    const int left = justified(width);
+    for (const auto& item : line_)
+        drawItem(item, left + item.x, y_ + height - item.height()); // characters stand on one baseline
+    y_ += std::max(height, dots);
+    line_.clear();
+    x_ = 0;
+}
+
+void ReceiptPrinter::drawItem(const LineItem& item, int left, int top)
+{
+    const Glyph& dots = item.dots();
+    const Ink ink = item.reverse ? Ink::None : Ink::Black;
+    if (item.reverse)
+        paper_.fill(left, top, item.width, item.height(), Ink::Black);
+    for (int y = 0; y < dots.height; ++y)
+        for (int x = 0; x < dots.width; ++x)
+            // Emphasis prints each dot twice, the second one dot to the right.
+            if (dots.at(x, y) || (item.emphasized && x > 0 && dots.at(x - 1, y)))
+                paper_.fill(left + x * item.scaleX, top + y * item.scaleY, item.scaleX, item.scaleY, ink);
+    if (item.underline > 0 && !item.reverse)
+        paper_.fill(left, top + item.height() - item.underline, item.width, item.underline, Ink::Black);
+}
+
+void ReceiptPrinter::drawText(std::string_view text, Font font, int left, int top, Ink ink)
+{
+    const CellSize cell = cellSize(font);
+    for (const char c : text) {
+        const Glyph& glyph = glyphFor(font, pc437::decodeByte(std::uint8_t(c)));
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                if (glyph.at(x, y))
+                    paper_.set(left + x, top + y, ink);
+        left += cell.width;
+    }
+}
+
+void ReceiptPrinter::annotate(const std::string& text)
+{
+    // Notes go on the paper where they happen, in font B, wrapped at the width.
+    const CellSize cell = cellSize(Font::B);
+    const std::size_t perLine = std::size_t(Paper::kWidth / cell.width);
+    for (std::size_t at = 0; at < text.size() && !stopped_; at += perLine) {
+        if (!feedPaperTo(y_ + cell.height))
+            return;
+        drawText(std::string_view(text).substr(at, perLine), Font::B, 0, y_, Ink::Note);
+        y_ += cell.height;
+    }
+}
+
+void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow, std::size_t rows,
+                                 std::span<const std::uint8_t> data)
+{
+    if (!line_.empty())
+        printAndFeed(0);
+    const int width = int(std::min<std::size_t>(bytesPerRow * 8 * std::size_t(scaleX), std::size_t(areaWidth_)));
+    const int left = justified(width);
+    // Only the bytes that land on the print area are looked at; the rest falls off.
+    const std::size_t bytesShown = std::min(bytesPerRow, std::size_t(areaWidth_ / (8 * scaleX) + 1));
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (!feedPaperTo(y_ + scaleY))
+            return;
+        const auto bits = data.subspan(row * bytesPerRow, bytesShown);
+        for (std::size_t byte = 0; byte < bits.size(); ++byte)
+            for (int bit = 0; bit < 8; ++bit)
+                if (bits[byte] & (0x80 >> bit)) {
+                    const int x = (int(byte) * 8 + bit) * scaleX;
+                    if (x < areaWidth_)
+                        paper_.fill(left + x, y_, std::min(scaleX, areaWidth_ - x), scaleY, Ink::Black);
+                }
+        y_ += scaleY;
+    }
+}
+
+void ReceiptPrinter::bitImage(int scaleX, int scaleY, int dotsPerColumn, std::span<const std::uint8_t> data)
+{
+    const std::size_t bytesPerColumn = std::size_t(dotsPerColumn / 8);
+    const std::size_t columns = data.size() / bytesPerColumn;
+    // What would run past the print area is dropped by the printer.
+    const std::size_t shown = std::min(columns, std::size_t(std::max(areaWidth_ - x_, 0) / scaleX));
+    Glyph picture{int(shown), dotsPerColumn, std::vector<std::uint8_t>(shown * std::size_t(dotsPerColumn))};
+    for (std::size_t column = 0; column < shown; ++column)
+        for (int y = 0; y < dotsPerColumn; ++y)
+            if (data[column * bytesPerColumn + std::size_t(y / 8)] & (0x80 >> (y % 8)))
+                picture.dots[std::size_t(y) * shown + column] = 1;
+    if (shown > 0)
+        addToLine({x_, int(shown) * scaleX, nullptr, std::move(picture), scaleX, scaleY, false, false, 0});
+}
+
+void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
+{
+    if (!line_.empty())
+        printAndFeed(0);
+    auto encoded = encodeBarcode(symbology, data, barcodeModule_);
+    if (const auto* why = std::get_if<std::string>(&encoded)) {
+        note("barcode not printed: " + *why);
+        return;
+    }
+    const BarcodeSymbol& symbol = std::get<BarcodeSymbol>(encoded);
+    const int width = symbol.width();
+    if (width > areaWidth_) {
+        note("barcode not printed: " + std::to_string(width) + " dots wide, the print area " +
+             std::to_string(areaWidth_));
+        return;
+    }
+    const int left = justified(width);
+    const CellSize cell = cellSize(hriFont_);
+    const int textLeft = left + (width - int(symbol.text.size()) * cell.width) / 2;
+    const bool above = hriPosition_ == HriPosition::Above || hriPosition_ == HriPosition::Both;
+    const bool below = hriPosition_ == HriPosition::Below || hriPosition_ == HriPosition::Both;
+    if (above) {
+        if (!feedPaperTo(y_ + cell.height))
+            return;
+        drawText(symbol.text, hriFont_, textLeft, y_, Ink::Black);
+        y_ += cell.height;
+    }
+    if (!feedPaperTo(y_ + barcodeHeight_))
+        return;
+    int x = left;
+    for (std::size_t i = 0; i < symbol.widths.size(); ++i) {
+        if (i % 2 == 0)
+            paper_.fill(x, y_, symbol.widths[i], barcodeHeight_, Ink::Black);
+        x += symbol.widths[i];
+    }
+    y_ += barcodeHeight_;
+    if (below) {
+        if (!feedPaperTo(y_ + cell.height))
+            return;
+        drawText(symbol.text, hriFont_, textLeft, y_, Ink::Black);
+        y_ += cell.height;
+    }
+}
+
+void ReceiptPrinter::cut(int feedDots)
+{
+    if (!line_.empty())
+        printAndFeed(0);
+    const int line = y_ + feedDots + kCutMargin;
+    if (!feedPaperTo(line + kCutThickness + kCutMargin))
+        return;
+    for (int x = 0; x < Paper::kWidth; x += kDashLength + kDashGap)
+        paper_.fill(x, line, kDashLength, kCutThickness, Ink::Note);
+    y_ = line + kCutThickness + kCutMargin;
+}
+
+void ReceiptPrinter::drawerPulse(int pin, int onMs, int offMs)
+{
+    note("drawer pulse: pin " + std::to_string(pin) + ", " + std::to_string(onMs) + " ms on, " +
+         std::to_string(offMs) + " ms off");
+}
+
+RenderedReceipt ReceiptPrinter::finish()
+{
+    if (!line_.empty() && !stopped_)
+        note(std::to_string(line_.size()) + " characters wait in the printer for a line feed: not printed yet");
+    return {paper_.toImage(), std::move(notes_)};
+}
+
+} // namespace receiptnet::render

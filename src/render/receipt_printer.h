@@ -1,0 +1,142 @@
+#pragma once
+
+// The mechanism of an 80 mm receipt printer of this family, seen from the
+// paper: a line buffer that prints on a line feed, the print modes, pictures,
+// barcodes, the cutter and the drawer kick. The command table drives it; it
+// knows nothing of command bytes.
+
+#include "render/barcode_symbols.h"
+#include "render/glyph_cache.h"
+#include "render/paper.h"
+#include "render/rendered_receipt.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace receiptnet::render {
+
+enum class Justification : std::uint8_t { Left, Centre, Right };
+enum class CodeTable : std::uint8_t { Pc437, Windows1252 };
+/// Where GS H puts the human-readable characters of a barcode.
+enum class HriPosition : std::uint8_t { None, Above, Below, Both };
+
+class ReceiptPrinter {
+public:
+    ReceiptPrinter();
+
+    /// The offset in the job of the command about to run, for the notes.
+    void beginCommand(std::size_t offset) { offset_ = offset; }
+    /// Records a note at the current command and writes it on the paper.
+    void note(std::string text);
+    /// Notes why, and ends the rendering.
+    void stop(std::string text);
+    bool stopped() const { return stopped_; }
+
+    // Text and the line buffer.
+    void printable(std::uint8_t byte);
+    void horizontalTab();
+    /// Prints the line buffer and feeds at least `dots` (and at least the
+    /// line's height); LF, ESC d and ESC J are this with different amounts.
+    void printAndFeed(int dots);
+    void printAndFeedLines(int lines) { printAndFeed(lines * lineSpacing_); }
+    void lineFeed() { printAndFeed(lineSpacing_); }
+    /// ESC @: modes back to their power-on values, the line buffer cleared.
+    void initialize();
+    /// ESC !: font B, emphasis, double height, double width and underline at once.
+    void setPrintMode(std::uint8_t mode);
+    void setFont(Font font) { font_ = font; }
+    void setEmphasized(bool on) { emphasized_ = on; }
+    void setUnderline(int thickness) { underline_ = thickness; }
+    void setReverse(bool on) { reverse_ = on; }
+    /// GS !: 1 to 8 times as wide and as high.
+    void setCharacterSize(int widthTimes, int heightTimes);
+    void setCharacterSpacing(int dots) { characterSpacing_ = dots; }
+    void setJustification(Justification justification) { justification_ = justification; }
+    void setLineSpacing(int dots) { lineSpacing_ = dots; }
+    void setDefaultLineSpacing();
+    void setLeftMargin(int dots);
+    void setPrintAreaWidth(int dots);
+    void setAbsolutePosition(int dots);
+    void setTabPositions(std::span<const std::uint8_t> columns);
+    void setCodeTable(CodeTable table) { codeTable_ = table; }
+
+    // Pictures.
+    /// GS v 0: rows of packed dots, leftmost dot in the high bit.
+    void rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow, std::size_t rows,
+                     std::span<const std::uint8_t> data);
+    /// ESC *: columns of 8 or 24 dots, top dot in the high bit, placed in the line.
+    void bitImage(int scaleX, int scaleY, int dotsPerColumn, std::span<const std::uint8_t> data);
+
+    // Barcodes.
+    void setBarcodeHeight(int dots) { barcodeHeight_ = dots; }
+    void setBarcodeModule(int dots) { barcodeModule_ = dots; }
+    void setHriPosition(HriPosition position) { hriPosition_ = position; }
+    void setHriFont(Font font) { hriFont_ = font; }
+    void barcode(Symbology symbology, std::string_view data);
+
+    // Paper handling.
+    /// Feeds `dots` and marks the cut with a dashed line.
+    void cut(int feedDots);
+    void drawerPulse(int pin, int onMs, int offMs);
+
+    /// Ends the job: what is left in the line buffer stays there, as in the
+    /// printer, and is named in a note.
+    RenderedReceipt finish();
+
+private:
+    struct LineItem {
+        int x;
+        int width;
+        const Glyph* glyph; // a character, or nullptr for `picture`
+        Glyph picture;
+        int scaleX;
+        int scaleY;
+        bool emphasized;
+        bool reverse;
+        int underline;
+
+        const Glyph& dots() const { return glyph ? *glyph : picture; }
+        int height() const { return dots().height * scaleY; }
+    };
+
+    int characterWidth() const;
+    void addToLine(LineItem item);
+    void drawItem(const LineItem& item, int left, int top);
+    int justified(int width) const;
+    bool feedPaperTo(int rows);
+    void drawText(std::string_view text, Font font, int left, int top, Ink ink);
+    void annotate(const std::string& text);
+
+    Paper paper_;
+    std::vector<RenderNote> notes_;
+    std::size_t offset_ = 0;
+    bool stopped_ = false;
+    int y_ = 0; // the top of the next line on the paper
+
+    std::vector<LineItem> line_;
+    int x_ = 0; // the next character's place, from the print area's left
+
+    Font font_;
+    bool emphasized_;
+    int underline_;
+    bool reverse_;
+    int widthTimes_;
+    int heightTimes_;
+    int characterSpacing_;
+    Justification justification_;
+    int lineSpacing_;
+    int leftMargin_;
+    int areaWidth_;
+    std::vector<int> tabColumns_;
+    CodeTable codeTable_;
+    int barcodeHeight_;
+    int barcodeModule_;
+    HriPosition hriPosition_;
+    Font hriFont_;
+};
+
+} // namespace receiptnet::render

@@ -1,0 +1,64 @@
+#include "render/receipt_renderer.h"
+
+#include "render/command_table.h"
+#include "render/receipt_printer.h"
+#include "text/byte_string.h"
+
+namespace receiptnet::render {
+namespace {
+
+// Bytes below a space that start commands whose length only the rest of
+// the command tells; an unknown one leaves the rest of the job unreadable.
+bool startsMultiByteCommand(std::uint8_t byte)
+{
+    return byte == 0x1B || byte == 0x1C || byte == 0x1D;
+}
+
+constexpr std::uint8_t kFirstPrintable = 0x20;
+
+} // namespace
+
+RenderedReceipt renderReceipt(std::string_view job)
+{
+    const auto bytes = asBytes(job);
+    ReceiptPrinter printer;
+    std::size_t at = 0;
+    while (at < bytes.size() && !printer.stopped()) {
+        printer.beginCommand(at);
+        if (bytes[at] >= kFirstPrintable) {
+            printer.printable(bytes[at++]);
+            continue;
+        }
+        const auto here = bytes.subspan(at);
+        const CommandRow* row = findCommand(here);
+        if (!row) {
+            if (startsSomeCommand(here))
+                printer.stop(hexBytes(here) + ": the job ends inside this command");
+            else if (startsMultiByteCommand(here[0]))
+                printer.stop(hexBytes(here.first(std::min<std::size_t>(here.size(), 2))) +
+                             ": unknown command; its length is unknown, so the rest is not drawn");
+            else
+                printer.note(hexBytes(here.first(1)) + ": control byte ignored");
+            at += row ? 0 : 1;
+            continue;
+        }
+        const auto rest = here.subspan(row->bytes.size());
+        const auto length = row->length ? row->length(rest) : std::optional<std::size_t>(row->parameters);
+        if (!length) {
+            printer.stop(hexBytes(here.first(std::min<std::size_t>(here.size(), row->bytes.size() + 1))) +
+                         ": unknown form of this command; its length is unknown, so the rest is not drawn");
+            break;
+        }
+        if (*length > rest.size()) {
+            printer.stop(hexBytes(here) + ": the job ends inside this command");
+            break;
+        }
+        if (row->run)
+            row->run(printer, {rest.first(*length), here.first(row->bytes.size() + *length)});
+        at += row->bytes.size() + *length;
+    }
+    printer.beginCommand(bytes.size());
+    return printer.finish();
+}
+
+} // namespace receiptnet::render

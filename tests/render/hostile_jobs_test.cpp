@@ -1,0 +1,107 @@
+// Jobs cut short, unknown commands and hostile parameters: the renderer
+// notes them, draws what it can, and always ends with a bounded picture.
+
+#include "paper_checks.h"
+
+#include "render/paper.h"
+
+#include <gtest/gtest.h>
+
+namespace receiptnet::render {
+namespace {
+
+using namespace testing;
+
+struct HostileCase {
+    const char* name;
+    ByteString job;
+    std::string note;        ///< part of a note that must be there
+    std::size_t noteOffset;  ///< where that note points
+    bool printsFirstLine;    ///< the "A" line before the trouble is drawn
+};
+
+ByteString repeated(std::string_view piece, std::size_t times)
+{
+    ByteString out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+ByteString tallRaster(std::size_t rows)
+{
+    // Quadruple size, 64 bytes a row: each row is 2 dots high.
+    ByteString job("A\n\x1Dv0\x03\x40\x00", 8);
+    job += char(rows & 0xFF);
+    job += char(rows >> 8);
+    return job + ByteString(64 * rows, '\xAA');
+}
+
+class HostileJobsTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileJobsTest, NotesTheTroubleAndStaysBounded)
+{
+    const auto& c = GetParam();
+    const auto receipt = renderReceipt(c.job);
+    bool found = false;
+    for (const auto& note : receipt.notes)
+        found |= note.text.find(c.note) != std::string::npos && note.offset == c.noteOffset;
+    EXPECT_TRUE(found) << allNotes(receipt);
+    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_LE(receipt.notes.size(), 101u);
+    EXPECT_EQ(inkCount(receipt.picture, {0, 0, 12, 24}) > 0, c.printsFirstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, HostileJobsTest,
+    ::testing::Values(
+        HostileCase{"EscAtTheEnd", ByteString("A\n\x1B"), "the job ends inside this command", 2, true},
+        HostileCase{"GsVCutShortInItsBytes", ByteString("A\n\x1Dv"), "ends inside", 2, true},
+        HostileCase{"RasterHeaderCutShort", ByteString("A\n\x1Dv0\x00\x10", 7), "ends inside", 2, true},
+        HostileCase{"RasterDataCutShort", ByteString("A\n\x1Dv0\x00\x01\x00\x0A\x00\xFF\xFF", 12), "ends inside", 2, true},
+        HostileCase{"BarcodeWithoutItsNul", ByteString("A\n\x1Dk\x04" "AB"), "ends inside", 2, true},
+        HostileCase{"UnknownEscCommand", ByteString("A\n\x1B\x99" "B\n"), "1B 99: unknown command", 2, true},
+        HostileCase{"UnknownGsCommand", ByteString("A\n\x1D\x01\x02"), "1D 01: unknown command", 2, true},
+        HostileCase{"UnknownCutForm", ByteString("A\n\x1DV\x07"), "1D 56 07: unknown form", 2, true},
+        HostileCase{"UnknownBitImageMode", ByteString("A\n\x1B*\x05\x01\x00\x00", 8), "unknown form", 2, true},
+        HostileCase{"UnknownRealTimeCommand", ByteString("A\n\x10\x14\x09"), "unknown form", 2, true},
+        HostileCase{"ControlByteGoesOn", ByteString("A\n\x01" "B\n"), "01: control byte ignored", 2, true},
+        HostileCase{"QrCodeIsSkippedByItsLength", ByteString("A\n\x1D(k\x04\x00\x31\x41\x32\x00" "B\n", 13),
+                    "1D 28 6B 04 00 31 41 32 00: not drawn", 2, true},
+        HostileCase{"UnsupportedSymbology", ByteString("A\n\x1Dk\x06" "A1234A", 12), "symbology is not drawn", 2, true},
+        HostileCase{"LowerCaseCode39", ByteString("A\n\x1Dk\x04" "abc", 9), "CODE39 has no character 'a'", 2, true},
+        HostileCase{"Code128WithoutCodeSet", ByteString("A\n\x1Dk\x49\x03" "abc"), "starts with {A", 2, true},
+        HostileCase{"BarcodeWiderThanThePaper", ByteString("A\n\x1Dw\x06\x1Dk\x04") + ByteString(20, 'W') + '\0',
+                    "dots wide, the print area 512", 5, true},
+        HostileCase{"RasterModeUnknown", ByteString("A\n\x1Dv0\x09\x01\x00\x01\x00\xFF", 11), "raster mode unknown", 2, true},
+        HostileCase{"CodeTableNotDrawn", ByteString("A\n\x1Bt\x13"), "code table 19 is not drawn", 2, true},
+        HostileCase{"EndlessFeedsStopAtTwoMetres", ByteString("A\n\x1B\x33\xFF") + repeated("\x1B" "d\xFF", 10),
+                    "the paper reached 2 m", 5, true},
+        HostileCase{"TallRasterStopsAtTwoMetres", tallRaster(8000), "the paper reached 2 m", 2, true},
+        HostileCase{"JunkControlBytesNotesAreCapped", repeated("\x01", 5000), "more than 100 notes", 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)
+{
+    // The program's own kinds of command, one after the other, cut at every length.
+    const ByteString job = ByteString("\x1B@\x1B!\x38Total\t9.99\n\x1Dv0\x00\x01\x00\x02\x00\xF0\x0F"
+                                      "\x1Dh\x40\x1DH\x32\x1Dk\x04" "CODE39",
+                                      41) +
+                           ByteString("\x00\x1B\x69\x00\x1Bp07y", 9);
+    for (std::size_t length = 0; length <= job.size(); ++length) {
+        const auto receipt = renderReceipt(std::string_view(job).substr(0, length));
+        EXPECT_GE(receipt.picture.height(), 1);
+        for (const auto& note : receipt.notes)
+            EXPECT_LE(note.offset, length);
+    }
+}
+
+TEST(HostileJobsTest, PositionsMovedBackDoNotPileUpWithoutBound)
+{
+    const auto receipt = renderReceipt(repeated(std::string_view("\x1B$\x00\x00W", 5), 20000) + "\n");
+    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
+}
+
+} // namespace
+} // namespace receiptnet::render
