@@ -1,0 +1,194 @@
+#include "discovery/discovery_session.h"
+
+#include "protocol/datagram_builder.h"
+#include "protocol/received_datagram.h"
+#include "protocol/reply_handler.h"
+
+#include <algorithm>
+
+namespace receiptnet::discovery {
+
+DiscoverySession::DiscoverySession(PrinterRegistry& registry, DiscoveryPlan plan)
+    : registry_(registry)
+    , plan_(std::move(plan))
+    , pacer_(plan_.targetsPerSecond, Time{})
+{
+}
+
+std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
+{
+    ++pass_;
+    passStart_ = now;
+    lastNews_ = now;
+    nextRound_ = 0;
+    running_ = 0;
+    heardRows_.clear();
+    heardAddresses_.clear();
+    deadlines_ = {};
+    sweep_ = {};
+    sweep_.firstDone = plan_.targets.empty();
+    pacer_ = SendPacer(plan_.targetsPerSecond, now);
+    return onTimer(now);
+}
+
+protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const std::uint8_t> datagram,
+                                                    std::string_view sender, std::string_view localAddress)
+{
+    protocol::ReplyEffects effects = protocol::handleReply(registry_, datagram, sender, localAddress);
+    if (!effects.changedRow)
+        return effects;
+    const std::size_t row = *effects.changedRow;
+    if (chains_.size() <= row)
+        chains_.resize(row + 1);
+    Chain& chain = chains_[row];
+    if (effects.rowAdded)
+        lastNews_ = now;
+    if (pass_ != 0 && chain.heardPass != pass_) {
+        chain.heardPass = pass_;
+        heardRows_.push_back(row);
+        if (std::uint32_t address = 0; parseDottedAddress(sender, address))
+            heardAddresses_.insert(address);
+    }
+
+    const protocol::ReceivedDatagram reply(datagram);
+    const bool startsChain = pass_ != 0 && reply.command() == protocol::cmdIdentity
+                             && reply.kind() == protocol::kind::ProbeReply
+                             && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
+    const bool answersAwaited = chain.pass == pass_ && chain.state == ChainState::Running
+                                && reply.command() == chain.awaiting && reply.kind() == protocol::kind::QueryReply;
+    if (!startsChain && !answersAwaited) {
+        effects.sends.clear();
+        return effects;
+    }
+    lastNews_ = now;
+    if (startsChain) {
+        chain.pass = pass_;
+        chain.state = ChainState::Running;
+        ++running_;
+    }
+    if (effects.sends.empty()) {
+        settle(chain, ChainState::Complete);
+    } else {
+        chain.resendsLeft = plan_.resends;
+        await(now, row, effects.sends.front());
+    }
+    return effects;
+}
+
+void DiscoverySession::await(Time now, std::size_t row, const protocol::OutgoingDatagram& query)
+{
+    Chain& chain = chains_[row];
+    chain.awaiting = protocol::ReceivedDatagram(asBytes(query.bytes)).command();
+    ++chain.sends;
+    deadlines_.push({now + plan_.resendAfter, row, chain.sends});
+}
+
+void DiscoverySession::settle(Chain& chain, ChainState state)
+{
+    if (chain.state == ChainState::Running)
+        --running_;
+    chain.state = state;
+}
+
+std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now)
+{
+    std::vector<protocol::OutgoingDatagram> out;
+    if (pass_ == 0 || passOver(now))
+        return out;
+    sendDueRounds(now, out);
+    sendPacedTargets(now, out);
+    resendDue(now, out);
+    return out;
+}
+
+void DiscoverySession::sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out)
+{
+    while (nextRound_ < plan_.probeRounds.size() && now >= passStart_ + plan_.probeRounds[nextRound_]) {
+        if (plan_.broadcast)
+            out.push_back({protocol::buildProbe(), std::string(protocol::kBroadcastAddress)});
+        ++sweep_.roundsWanted;
+        ++nextRound_;
+    }
+}
+
+bool DiscoverySession::sweeping() const
+{
+    return !plan_.targets.empty() && sweep_.round < sweep_.roundsWanted;
+}
+
+// Addresses that answered are skipped in later rounds: skipping costs no
+// send, so it is bounded by the number of printers, not by the rate.
+void DiscoverySession::sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out)
+{
+    const std::size_t allowed = sweeping() ? pacer_.available(now) : 0;
+    std::size_t sent = 0;
+    while (sent < allowed && sweeping()) {
+        const AddressRange& range = plan_.targets[sweep_.range];
+        const std::uint32_t address = range.first + static_cast<std::uint32_t>(sweep_.offset);
+        const bool firstRound = sweep_.round == 0;
+        if (++sweep_.offset == range.size()) {
+            sweep_.offset = 0;
+            if (++sweep_.range == plan_.targets.size()) {
+                sweep_.range = 0;
+                ++sweep_.round;
+                sweep_.firstDone = true;
+            }
+        }
+        if (!firstRound && heardAddresses_.contains(address))
+            continue;
+        out.push_back({protocol::buildProbe(), dottedAddress(address)});
+        ++sent;
+        // Answers to the sweep's last probes need their quiet period too.
+        if (firstRound)
+            lastNews_ = now;
+    }
+    pacer_.spend(sent);
+}
+
+void DiscoverySession::resendDue(Time now, std::vector<protocol::OutgoingDatagram>& out)
+{
+    while (!deadlines_.empty() && deadlines_.top().at <= now) {
+        const Deadline due = deadlines_.top();
+        deadlines_.pop();
+        Chain& chain = chains_[due.row];
+        if (chain.sends != due.send || chain.pass != pass_ || chain.state != ChainState::Running)
+            continue;
+        if (chain.resendsLeft == 0) {
+            settle(chain, ChainState::GivenUp);
+            continue;
+        }
+        --chain.resendsLeft;
+        out.push_back({protocol::BuildQuery(chain.awaiting), registry_.at(due.row).IP});
+        await(now, due.row, out.back());
+    }
+}
+
+Time DiscoverySession::nextWake() const
+{
+    Time wake = passStart_ + plan_.bound;
+    if (nextRound_ < plan_.probeRounds.size())
+        wake = std::min(wake, passStart_ + plan_.probeRounds[nextRound_]);
+    if (sweeping())
+        wake = std::min(wake, pacer_.nextAllowed());
+    if (!deadlines_.empty())
+        wake = std::min(wake, deadlines_.top().at);
+    if (!heardRows_.empty() && running_ == 0 && sweep_.firstDone)
+        wake = std::min(wake, lastNews_ + plan_.quiet);
+    return wake;
+}
+
+// With no answer at all the pass waits out its bound: a quiet network is no
+// proof that the list is complete.
+bool DiscoverySession::passOver(Time now) const
+{
+    if (now >= passStart_ + plan_.bound)
+        return true;
+    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && now >= lastNews_ + plan_.quiet;
+}
+
+ChainState DiscoverySession::chainState(std::size_t row) const
+{
+    return row < chains_.size() ? chains_[row].state : ChainState::NotStarted;
+}
+
+} // namespace receiptnet::discovery

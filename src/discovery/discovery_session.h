@@ -1,0 +1,136 @@
+#pragma once
+
+// Discovery as the command line runs it, free of sockets and clocks: the
+// caller hands in the time and every datagram that arrives, and sends what
+// the session returns. On top of the reply handler's chain it repeats the
+// probe, asks again for a link of a chain that got no answer, probes unicast
+// targets at a bounded rate, and tells when the list is complete.
+
+#include "discovery/address_range.h"
+#include "discovery/send_pacer.h"
+#include "protocol/reply_effects.h"
+#include "registry/printer_registry.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <queue>
+#include <span>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace receiptnet::discovery {
+
+using namespace std::chrono_literals;
+
+/// How a pass of discovery is run.
+struct DiscoveryPlan {
+    bool broadcast = true;             // probe 255.255.255.255
+    std::vector<AddressRange> targets; // probe each of these addresses by unicast
+    double targetsPerSecond = 1000;    // the unicast probes' rate
+    // A probe round at each of these times after the pass starts: on a
+    // lossy network the first probe or its answer may be lost. Later rounds
+    // probe again only the targets that have not answered yet.
+    std::vector<std::chrono::milliseconds> probeRounds{0ms, 250ms, 750ms};
+    // A link of a chain that got no answer is asked for again after
+    // resendAfter, at most resends times, before that printer is given up.
+    // With a tenth of the datagrams lost each way, one exchange in five
+    // fails: nine tries leave a link unanswered once in three million, so
+    // that a few hundred printers of four links each all end complete.
+    std::chrono::milliseconds resendAfter = 150ms;
+    int resends = 8;
+    // The pass ends once every chain is complete or given up and nothing
+    // new came for this long, and at the latest after bound.
+    std::chrono::milliseconds quiet = 300ms;
+    std::chrono::milliseconds bound = 2000ms;
+};
+
+/// How far a printer's chain got in the latest pass that reached it.
+enum class ChainState {
+    NotStarted, // heard, but no identity reply started a chain yet
+    Running,
+    Complete,
+    GivenUp, // a link stayed unanswered after every resend
+};
+
+class DiscoverySession {
+public:
+    /// The registry outlives the session. The plan's rate must be positive.
+    DiscoverySession(PrinterRegistry& registry, DiscoveryPlan plan);
+
+    /// Begins a pass at now: a new round of probes, and every printer's chain
+    /// walked again from its identity reply. Returns what to send at once.
+    std::vector<protocol::OutgoingDatagram> startPass(Time now);
+
+    /// Runs one received datagram through the reply handler against the
+    /// registry. The follow-up query is kept only when it advances a chain of
+    /// this pass: a duplicate, a late answer or the identity reply to a
+    /// repeated probe is stored but asks for nothing more.
+    protocol::ReplyEffects onDatagram(Time now, std::span<const std::uint8_t> datagram, std::string_view sender,
+                                      std::string_view localAddress);
+
+    /// What is due by now: probe rounds, paced target probes, resent queries.
+    std::vector<protocol::OutgoingDatagram> onTimer(Time now);
+
+    /// When onTimer next has something to do, or the pass may end.
+    Time nextWake() const;
+
+    /// The pass has ended: complete and quiet, or out of time. Nothing more
+    /// is sent for it.
+    bool passOver(Time now) const;
+
+    /// The rows that answered in this pass, in the order they first did.
+    const std::vector<std::size_t>& heardRows() const { return heardRows_; }
+
+    /// How far a row's chain got in the latest pass that reached it.
+    ChainState chainState(std::size_t row) const;
+
+private:
+    struct Chain {
+        unsigned pass = 0;      // the pass the chain last started in; 0: none yet
+        unsigned heardPass = 0; // the pass the printer last answered in
+        ChainState state = ChainState::NotStarted;
+        protocol::Command awaiting{};
+        int resendsLeft = 0;
+        std::uint64_t sends = 0; // counts the queries sent, so stale deadlines are known
+    };
+    struct Deadline {
+        Time at;
+        std::size_t row;
+        std::uint64_t send;
+        bool operator>(const Deadline& other) const { return at > other.at; }
+    };
+    struct Sweep {
+        std::size_t roundsWanted = 0; // probe rounds that have come due
+        std::size_t round = 0;        // the round being swept
+        std::size_t range = 0;        // position in plan_.targets
+        std::uint64_t offset = 0;     // position in that range
+        bool firstDone = false;       // every target has been probed once
+    };
+
+    void await(Time now, std::size_t row, const protocol::OutgoingDatagram& query);
+    void settle(Chain& chain, ChainState state);
+    void sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out);
+    void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
+    void resendDue(Time now, std::vector<protocol::OutgoingDatagram>& out);
+    bool sweeping() const;
+
+    PrinterRegistry& registry_;
+    DiscoveryPlan plan_;
+    std::vector<Chain> chains_; // by registry row
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
+
+    unsigned pass_ = 0;
+    Time passStart_{};
+    Time lastNews_{};
+    std::size_t nextRound_ = 0;
+    std::size_t running_ = 0;
+    std::vector<std::size_t> heardRows_;
+    std::unordered_set<std::uint32_t> heardAddresses_; // senders of this pass, so later rounds skip them
+    Sweep sweep_;
+    SendPacer pacer_;
+};
+
+} // namespace receiptnet::discovery

@@ -1,0 +1,100 @@
+#include "discovery/watch_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace receiptnet;
+using namespace receiptnet::discovery;
+
+namespace {
+
+TPrinterInfo printer(const std::string& ip, const std::string& mac, const std::string& location = "Caisse")
+{
+    TPrinterInfo p;
+    p.LocalIP = "127.0.0.1";
+    p.IP = ip;
+    p.IPAddress = ip;
+    p.MACAddress = mac;
+    p.ModelName = "TM-T88V";
+    p.Location = location;
+    return p;
+}
+
+// One event as a short line: "added KEY", "changed KEY FIELD OLD>NEW", "silent KEY".
+std::string brief(const WatchEvent& e)
+{
+    switch (e.kind) {
+    case WatchEvent::Kind::Added: return "added " + e.key;
+    case WatchEvent::Kind::Silent: return "silent " + e.key;
+    case WatchEvent::Kind::Changed:
+        return "changed " + e.key + " " + std::string(e.before.name) + " " + e.before.value + ">" + e.after.value;
+    }
+    return {};
+}
+
+struct WatchCase {
+    const char* name;
+    std::vector<std::vector<TPrinterInfo>> passes; // who answered, pass by pass
+    std::vector<std::vector<std::string>> expected; // the events after each pass
+};
+
+class WatchDiffPasses : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(WatchDiffPasses, ReportsWhatChangedSinceThePassBefore)
+{
+    const WatchCase& c = GetParam();
+    WatchDiff diff;
+    for (std::size_t pass = 0; pass < c.passes.size(); ++pass) {
+        std::vector<const TPrinterInfo*> heard;
+        for (const TPrinterInfo& p : c.passes[pass])
+            heard.push_back(&p);
+        std::vector<std::string> got;
+        for (const WatchEvent& e : diff.afterPass(heard))
+            got.push_back(brief(e));
+        EXPECT_EQ(got, c.expected[pass]) << "pass " << pass;
+    }
+}
+
+const TPrinterInfo a = printer("127.0.0.2", "0026AB000001");
+const TPrinterInfo b = printer("127.0.0.3", "0026AB000002");
+const TPrinterInfo aMoved = printer("127.0.0.9", "0026AB000001");
+const TPrinterInfo aElsewhere = printer("127.0.0.2", "0026AB000001", "Bar");
+const TPrinterInfo noMac = printer("127.0.0.4", "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchDiffPasses,
+    ::testing::Values(
+        WatchCase{"FirstPassAddsEveryone", {{a, b}}, {{"added 0026AB000001", "added 0026AB000002"}}},
+        WatchCase{"NothingChangedSaysNothing", {{a, b}, {b, a}}, {{"added 0026AB000001", "added 0026AB000002"}, {}}},
+        WatchCase{"LateArrivalIsAdded", {{a}, {a, b}}, {{"added 0026AB000001"}, {"added 0026AB000002"}}},
+        WatchCase{"ChangedFieldWithOldAndNew", {{a}, {aElsewhere}},
+                  {{"added 0026AB000001"}, {"changed 0026AB000001 Location Caisse>Bar"}}},
+        WatchCase{"MovedPrinterIsAnAddressChange", {{a}, {aMoved}},
+                  {{"added 0026AB000001"},
+                   {"changed 0026AB000001 IP 127.0.0.2>127.0.0.9", "changed 0026AB000001 IPAddress 127.0.0.2>127.0.0.9"}}},
+        WatchCase{"OneMissedPassIsNoNews", {{a, b}, {a}, {a, b}},
+                  {{"added 0026AB000001", "added 0026AB000002"}, {}, {}}},
+        WatchCase{"SilentAfterTwoPassesThenOnceOnly", {{a, b}, {a}, {a}, {a}},
+                  {{"added 0026AB000001", "added 0026AB000002"}, {}, {"silent 0026AB000002"}, {}}},
+        WatchCase{"BackAfterSilenceIsAddedAgain", {{b}, {}, {}, {b}},
+                  {{"added 0026AB000002"}, {}, {"silent 0026AB000002"}, {"added 0026AB000002"}}},
+        WatchCase{"NoMacFollowedByAddress", {{noMac}, {noMac}}, {{"added 127.0.0.4"}, {}}},
+        WatchCase{"TwoRowsOfOnePrinterInAPass", {{a, aMoved}}, {{"added 0026AB000001"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WatchDiff, AddedAndSilentCarryTheRecord)
+{
+    WatchDiff diff;
+    const TPrinterInfo p = printer("127.0.0.2", "0026AB000001", "Cuisine");
+    const auto added = diff.afterPass({&p});
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].record, recordFields(p));
+    diff.afterPass({});
+    const auto silent = diff.afterPass({});
+    ASSERT_EQ(silent.size(), 1u);
+    EXPECT_EQ(silent[0].record, recordFields(p));
+}
+
+} // namespace
