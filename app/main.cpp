@@ -4,6 +4,7 @@
 
 #include "demo_printers.h"
 
+#include "ui/config_form.h"
 #include "ui/main_form.h"
 #include "ui/message_boxes.h"
 
@@ -65,7 +66,10 @@ int main(int argc, char** argv)
     // 2. The main window, first, so that it is the application's main window.
     ui::TMainForm MainForm(arguments.demo ? ui::SearchScope::LoopbackOnly : ui::SearchScope::AllInterfaces);
 
-    // 3. The configuration dialog, hidden until it is asked for.
+    // 3. The configuration dialog, hidden until it is asked for. It reads the
+    // main window's selected printer each time it opens and at OK.
+    ui::TConfigForm ConfigForm([&MainForm]() -> TPrinterInfo& { return MainForm.SelectedPrinter(); }, &MainForm);
+    MainForm.setConfigForm(&ConfigForm);
 
     // 4. Run until the main window is closed.
     MainForm.show();

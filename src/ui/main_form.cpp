@@ -9,6 +9,7 @@
 #include "ui/fixed_row_height_delegate.h"
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_result.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -61,6 +62,11 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
     ui_->Label3->setText(QString::fromUtf8(kWebCaption));
     ui_->Label4->setText(QString::fromUtf8(kNoticeText));
     ui_->Label6->setText(QString::fromUtf8(kMailCaption));
+    for (QLabel* link : {ui_->Label3, ui_->Label6}) {
+        QPalette blue = link->palette();
+        blue.setColor(QPalette::WindowText, Qt::blue);
+        link->setPalette(blue);
+    }
 
     ui_->ListBox1->setModel(&listModel_);
     ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
@@ -197,8 +203,14 @@ void TMainForm::Button2Click(QObject* Sender)
 
 void TMainForm::Button7Click()
 {
-    // The configuration dialog opens from here for the selected printer.
-    requireSelection();
+    if (!requireSelection() || !ConfigForm)
+        return;
+    if (ConfigForm->EditPrinter() != mrOk)
+        return;
+    // The row is read again: the list may have grown while the dialog was
+    // open. Replies then carry the sequence; each one repaints the row, so
+    // it shows the new location and, at the end of a move, the new address.
+    IdUDPServer1.configure(std::size_t(selectedRow()), ConfigForm->changes());
 }
 
 void TMainForm::Image2Click(QObject* sender)

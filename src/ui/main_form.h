@@ -4,9 +4,11 @@
 #include "net/print_job_sender.h"
 #include "printing/print_jobs.h"
 #include "registry/printer_registry.h"
+#include "ui/config_form.h"
 #include "ui/search_addresses.h"
 #include "ui/virtual_list_model.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +47,10 @@ public:
     PrinterRegistry& printers() { return FPrinters; }
     /// The control protocol's endpoint and reply handler (IdUDPServer1).
     net::ControlChannel& controlChannel() { return IdUDPServer1; }
+    /// The configuration dialog Start opens. It is created after this window
+    /// and destroyed before it, so it is held weakly: once it is gone, Start
+    /// does nothing.
+    void setConfigForm(TConfigForm* form) { ConfigForm = form; }
 
 public slots:
     /// Search: binds to ComboBox1's address and broadcasts the probe.
@@ -78,6 +84,7 @@ private:
     net::ControlChannel IdUDPServer1{FPrinters};
     net::PrintJobSender IdTCPClient1;
     VirtualListModel listModel_;
+    QPointer<TConfigForm> ConfigForm;
 };
 
 } // namespace receiptnet::ui
