@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
 
 using namespace receiptnet::printing;
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (command.size() != 8 + (picture.width() + 7) / 8 * picture.height())
             std::abort();
     } catch (const BmpError&) {
+    } catch (const std::length_error&) {
+        // 65536 rows: more than a raster header can declare.
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace receiptnet::printing {
 namespace {
@@ -69,12 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes({0x1D, 0x76, 0x30, 0x00, 0x02, 0x00, 0x00, 0x00})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RasterCommandTest, WritesOnlyTheLowBytesOfTheCounts)
+TEST(RasterCommandTest, WritesBothBytesOfTheCounts)
 {
     // 2049 pixels need 257 bytes a row (0x0101); 300 rows is 0x012C.
     const auto command = rasterImageCommand(PixelImage(2049, 300));
-    EXPECT_EQ(command.substr(0, 8), bytes({0x1D, 0x76, 0x30, 0x00, 0x01, 0x00, 0x2C, 0x00}));
+    EXPECT_EQ(command.substr(0, 8), bytes({0x1D, 0x76, 0x30, 0x00, 0x01, 0x01, 0x2C, 0x01}));
     EXPECT_EQ(command.size(), 8u + 257u * 300u);
+}
+
+TEST(RasterCommandTest, RefusesCountsNoHeaderCanDeclare)
+{
+    EXPECT_THROW(rasterImageCommand(PixelImage(1, kMaxRasterCount + 1)), std::length_error);
+    const std::vector<std::uint8_t> row(kMaxRasterCount + 1);
+    EXPECT_THROW(rasterImageCommand(row.size(), 1, row), std::length_error);
 }
 
 } // namespace

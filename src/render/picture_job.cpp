@@ -1,0 +1,40 @@
+#include "render/picture_job.h"
+
+#include "printing/halftone.h"
+#include "printing/raster_bands.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace receiptnet::render {
+
+printing::GrayImage grayForPaper(const QImage& picture, int width)
+{
+    if (picture.isNull() || width <= 0)
+        return {};
+    const int height = std::max(1, int((qint64(picture.height()) * width + picture.width() / 2) / picture.width()));
+    QImage paper(width, height, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, width, height), picture);
+    }
+    const QImage gray = paper.convertToFormat(QImage::Format_Grayscale8);
+    printing::GrayImage result{std::size_t(width), std::size_t(height), {}};
+    result.levels.resize(result.width * result.height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(result.levels.data() + std::size_t(y) * result.width, gray.constScanLine(y), result.width);
+    return result;
+}
+
+ByteString pictureJob(const QImage& picture, const PictureOptions& options)
+{
+    const printing::GrayImage gray = grayForPaper(picture, options.width);
+    return printing::rasterBands(options.threshold ? printing::thresholdDots(gray, *options.threshold)
+                                                   : printing::ditheredDots(gray));
+}
+
+} // namespace receiptnet::render
