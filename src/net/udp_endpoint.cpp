@@ -45,9 +45,10 @@ std::string dotted(const in_addr& addr)
 
 } // namespace
 
-UdpEndpoint::UdpEndpoint(QObject* parent, int receiveBufferBytes)
+UdpEndpoint::UdpEndpoint(QObject* parent, int receiveBufferBytes, std::size_t maxQueuedBytes)
     : QObject(parent)
     , receiveBufferBytes_(receiveBufferBytes)
+    , maxQueuedBytes_(maxQueuedBytes)
 {
 }
 
@@ -100,7 +101,7 @@ void UdpEndpoint::close()
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();
-        queuedBytes_ = 0;
+        queuedCost_ = 0;
     }
     bindAddress_.clear();
     port_ = 0;
@@ -154,10 +155,10 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd)
             bool wasEmpty = false;
             {
                 std::lock_guard lock(queueMutex_);
-                if (queuedBytes_ + size > kMaxQueuedBytes)
+                if (queuedCost_ + size + kQueuedEntryCost > maxQueuedBytes_)
                     continue;
                 wasEmpty = queue_.empty();
-                queuedBytes_ += size;
+                queuedCost_ += size + kQueuedEntryCost;
                 queue_.push_back({ByteString(buffer.data(), size), dotted(from.sin_addr), ntohs(from.sin_port)});
             }
             if (wasEmpty)
@@ -177,15 +178,22 @@ void UdpEndpoint::deliverQueued()
         bool& flag;
         ~Reset() { flag = false; }
     } reset{delivering_};
+    const auto sliceEnd = std::chrono::steady_clock::now() + kDeliverySlice;
     for (;;) {
         IncomingDatagram datagram;
         {
             std::lock_guard lock(queueMutex_);
             if (queue_.empty())
                 return;
+            // The receive thread asks for delivery only when the queue was
+            // empty, so a slice that leaves some behind asks for the next.
+            if (std::chrono::steady_clock::now() >= sliceEnd) {
+                QMetaObject::invokeMethod(this, &UdpEndpoint::deliverQueued, Qt::QueuedConnection);
+                return;
+            }
             datagram = std::move(queue_.front());
             queue_.pop_front();
-            queuedBytes_ -= datagram.bytes.size();
+            queuedCost_ -= datagram.bytes.size() + kQueuedEntryCost;
         }
         if (handler_)
             handler_(datagram);

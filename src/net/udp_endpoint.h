@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,6 +37,8 @@ struct IncomingDatagram {
 /// can ask for; the handler is then called on the thread that owns the
 /// endpoint (the UI thread), one datagram at a time, in arrival order, and is
 /// never re-entered, also not from a nested event loop such as a modal box.
+/// It is called in slices of at most kDeliverySlice, with the event loop
+/// running between them, so that timers and painting go on under any flood.
 class UdpEndpoint : public QObject {
     Q_OBJECT
 public:
@@ -44,13 +47,23 @@ public:
     /// receiveBufferBytes is asked of the kernel, which caps it at
     /// net.core.rmem_max for processes without CAP_NET_ADMIN; 0 keeps the
     /// system default.
-    explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = kDefaultReceiveBufferBytes);
+    /// maxQueuedBytes bounds what waits for the handler (see kMaxQueuedBytes).
+    explicit UdpEndpoint(QObject* parent = nullptr, int receiveBufferBytes = kDefaultReceiveBufferBytes,
+                         std::size_t maxQueuedBytes = kMaxQueuedBytes);
     ~UdpEndpoint() override;
 
-    /// Datagrams waiting for the handler hold at most this many bytes; more
-    /// are dropped, as a full kernel buffer would, so that a flood on the
-    /// network cannot eat the computer's memory while the UI thread is busy.
+    /// Datagrams waiting for the handler cost at most this many bytes of
+    /// memory, each charged its payload and kQueuedEntryCost; more are
+    /// dropped, as a full kernel buffer would, so that a flood on the network
+    /// cannot eat the computer's memory while the UI thread is busy (a modal
+    /// box open, say).
     static constexpr std::size_t kMaxQueuedBytes = 16 << 20;
+    /// What a waiting datagram costs beyond its payload: its entry, the
+    /// sender's address, and the allocator's bookkeeping for the payload.
+    static constexpr std::size_t kQueuedEntryCost = sizeof(IncomingDatagram) + 32;
+    /// The longest the handler is called in one go before the event loop
+    /// gets its turn again.
+    static constexpr std::chrono::milliseconds kDeliverySlice{5};
 
     void setHandler(Handler handler) { handler_ = std::move(handler); }
 
@@ -86,6 +99,7 @@ private:
     std::string bindAddress_;
     std::uint16_t port_ = 0;
     int receiveBufferBytes_;
+    std::size_t maxQueuedBytes_;
     int fd_ = -1;
     int wakePipe_[2] = {-1, -1};
     std::thread receiver_;
@@ -93,7 +107,7 @@ private:
 
     std::mutex queueMutex_;
     std::deque<IncomingDatagram> queue_;
-    std::size_t queuedBytes_ = 0;
+    std::size_t queuedCost_ = 0;
     bool delivering_ = false;
 };
 

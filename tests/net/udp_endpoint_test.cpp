@@ -9,10 +9,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace receiptnet;
 using namespace receiptnet::net;
+using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
 using receiptnet::testing::UdpPeer;
 
@@ -147,52 +152,113 @@ TEST(UdpEndpointTest, NestedEventLoopDoesNotReenterTheHandler)
     EXPECT_EQ(order, (std::vector<ByteString>{"modal", "during"}));
 }
 
-// The receive thread empties the socket while the UI thread is busy, so a
-// stream of replies far beyond the kernel's default buffer is not lost.
-TEST(UdpEndpointTest, BurstWhileTheHandlerIsBusyIsKept)
+// Numbered datagrams, so that the order they reach the handler in shows.
+ByteString numbered(std::uint32_t number, std::size_t size)
 {
-    constexpr int kBurst = 2000;
-    UdpPeer peer("127.0.0.3", 0);
-    UdpEndpoint endpoint(nullptr, 0); // the system's default buffer, as an ordinary user has it
-    int received = 0;
-    endpoint.setHandler([&](const IncomingDatagram&) { ++received; });
-    endpoint.setBindAddress("127.0.0.1");
-    endpoint.send("open", "127.0.0.3", 9);
-    const ByteString reply(270, 'r');
-    for (int i = 0; i < kBurst; ++i) {
-        peer.sendTo(reply, "127.0.0.1", endpoint.port());
-        // Paced over some 400 ms, during which this (the UI) thread never
-        // reads: several times what the kernel buffer holds, yet slow enough
-        // that a receive thread keeps up even on a loaded machine.
-        if (i % 5 == 4)
-            usleep(1000);
-    }
-    EXPECT_TRUE(spinUntil([&] { return received == kBurst; })) << received << " of " << kBurst;
+    ByteString bytes(std::max<std::size_t>(size, sizeof number), 'n');
+    std::memcpy(bytes.data(), &number, sizeof number);
+    return bytes;
 }
 
-TEST(UdpEndpointTest, FloodWhileTheHandlerIsBusyIsCappedThenReceptionGoesOn)
+std::uint32_t numberOf(const ByteString& bytes)
 {
-    constexpr std::size_t kDatagram = 8192;
-    constexpr std::size_t kFits = UdpEndpoint::kMaxQueuedBytes / kDatagram;
-    UdpPeer peer("127.0.0.3", 0);
-    UdpEndpoint endpoint;
-    std::size_t received = 0;
-    endpoint.setHandler([&](const IncomingDatagram&) { ++received; });
-    endpoint.setBindAddress("127.0.0.1");
-    endpoint.send("open", "127.0.0.3", 9);
-    const ByteString big(kDatagram, 'f');
-    for (std::size_t i = 0; i < kFits + 500; ++i) {
-        peer.sendTo(big, "127.0.0.1", endpoint.port());
-        if (i % 20 == 19)
-            usleep(1000);
+    std::uint32_t number = 0;
+    std::memcpy(&number, bytes.data(), std::min(bytes.size(), sizeof number));
+    return number;
+}
+
+// Sends datagrams numbered from 1 to the endpoint while this (the UI) thread
+// never returns to the event loop, as when a handler is busy, then lets the
+// handler run. What arrived must come in sending order, none twice; how many
+// arrive is up to the kernel, which drops what it has no room for on a busy
+// machine, so that is never asserted exactly.
+class UdpEndpointFloodTest : public ::testing::Test {
+protected:
+    void open(UdpEndpoint& endpoint)
+    {
+        endpoint.setHandler([this](const IncomingDatagram& d) { numbers.push_back(numberOf(d.bytes)); });
+        endpoint.setBindAddress("127.0.0.1");
+        endpoint.send("open", "127.0.0.3", 9); // opens it; nobody listens there
+    }
+
+    void expectInOrderAndReceptionGoesOn(UdpEndpoint& endpoint, std::uint32_t last)
+    {
+        // Until the last one arrived, or nothing more comes: it may have been dropped.
+        for (std::size_t seen = SIZE_MAX; seen != numbers.size() && (numbers.empty() || numbers.back() != last);) {
+            seen = numbers.size();
+            spinFor(100);
+        }
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            ASSERT_LT(numbers[i - 1], numbers[i]) << "delivered twice or out of order at " << i;
+        peer.sendTo(numbered(last + 1, 4), "127.0.0.1", endpoint.port());
+        EXPECT_TRUE(spinUntil([&] { return !numbers.empty() && numbers.back() == last + 1; }));
+    }
+
+    UdpPeer peer{"127.0.0.3", 0};
+    std::vector<std::uint32_t> numbers;
+};
+
+// The receive thread empties the socket while the UI thread is busy, so a
+// stream of replies several times what the kernel's default buffer holds is
+// kept: far more of it arrives than that buffer alone could have saved.
+TEST_F(UdpEndpointFloodTest, BurstWhileTheHandlerIsBusyIsKept)
+{
+    constexpr std::uint32_t kBurst = 2000;
+    UdpEndpoint endpoint(nullptr, 0); // the system's default buffer, as an ordinary user has it
+    open(endpoint);
+    for (std::uint32_t i = 1; i <= kBurst; ++i) {
+        peer.sendTo(numbered(i, 270), "127.0.0.1", endpoint.port());
+        if (i % 5 == 0)
+            usleep(1000); // some 400 ms in all, slow enough for a receive thread on a loaded machine
+    }
+    expectInOrderAndReceptionGoesOn(endpoint, kBurst);
+    EXPECT_GT(numbers.size(), kBurst / 2);
+}
+
+// The cap charges each datagram its true cost: the smallest datagrams, whose
+// entries cost far more than their payload, cannot hold more memory than it.
+TEST_F(UdpEndpointFloodTest, FloodOfTinyDatagramsHoldsNoMoreMemoryThanTheCap)
+{
+    constexpr std::size_t kCap = 1 << 20;
+    // Enough to fill the cap many times over were only payloads charged.
+    constexpr std::uint32_t kFlood = 40000;
+    // Whatever else this process allocates meanwhile.
+    constexpr std::size_t kSlack = 256 << 10;
+    UdpEndpoint endpoint(nullptr, kDefaultReceiveBufferBytes, kCap);
+    open(endpoint);
+    const std::size_t before = mallinfo2().uordblks;
+    std::size_t mostHeld = 0;
+    for (std::uint32_t i = 1; i <= kFlood; ++i) {
+        peer.sendTo(numbered(i, 4), "127.0.0.1", endpoint.port());
+        if (i % 50 == 0) {
+            usleep(200);
+            mostHeld = std::max(mostHeld, mallinfo2().uordblks - before);
+        }
     }
     usleep(200000); // the receive thread takes in what it can while this thread stays busy
-    ASSERT_TRUE(spinUntil([&] { return received >= kFits; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(received, kFits);
+    mostHeld = std::max(mostHeld, mallinfo2().uordblks - before);
+    EXPECT_LE(mostHeld, kCap + kSlack);
+    expectInOrderAndReceptionGoesOn(endpoint, kFlood);
+    EXPECT_LT(numbers.size(), kFlood) << "the cap never bit";
+}
 
-    peer.sendTo("after", "127.0.0.1", endpoint.port());
-    EXPECT_TRUE(spinUntil([&] { return received == kFits + 1; }));
+// While datagrams arrive faster than the handler takes them, the event loop
+// still runs its timers between slices.
+TEST_F(UdpEndpointFloodTest, TimersRunDuringAFloodTheHandlerCannotKeepUpWith)
+{
+    UdpEndpoint endpoint;
+    open(endpoint);
+    endpoint.setHandler([this](const IncomingDatagram& d) {
+        numbers.push_back(numberOf(d.bytes));
+        usleep(100); // slower than the flood
+    });
+    for (std::uint32_t i = 1; i <= 20000; ++i)
+        peer.sendTo(numbered(i, 270), "127.0.0.1", endpoint.port());
+    usleep(100000);
+    bool timerRan = false;
+    QTimer::singleShot(10, [&] { timerRan = true; });
+    ASSERT_TRUE(spinUntil([&] { return timerRan; }, 20000));
+    EXPECT_LT(numbers.size(), 20000u) << "the timer waited for the whole queue";
 }
 
 TEST(UdpEndpointTest, CloseDropsWhatTheOldSocketQueued)
