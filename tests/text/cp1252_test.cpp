@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
 using namespace receiptnet;
 
 namespace {
@@ -37,6 +43,61 @@ INSTANTIATE_TEST_SUITE_P(Chars, Cp1252CharTest,
                                            CharCase{"AstralIsOneQuestionMark", "😀", "?"},
                                            CharCase{"MalformedUtf8", "\xC3", "?"}),
                          [](const auto& info) { return info.param.name; });
+
+// The C library's own Windows-1252 table, one byte at a time: the character
+// it decodes to (as UTF-32), or nothing for a byte it calls undefined.
+class LibcCp1252 {
+public:
+    LibcCp1252() : converter_(iconv_open("UTF-32LE", "CP1252")) {}
+    ~LibcCp1252()
+    {
+        if (available())
+            iconv_close(converter_);
+    }
+    bool available() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<char32_t> decode(unsigned char byte) const
+    {
+        char in = static_cast<char>(byte);
+        std::array<unsigned char, 8> out{};
+        char* inAt = &in;
+        auto* outAt = reinterpret_cast<char*>(out.data());
+        std::size_t inLeft = 1, outLeft = out.size();
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)
+            || outLeft != out.size() - 4)
+            return std::nullopt;
+        return char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+
+private:
+    iconv_t converter_;
+};
+
+// Every byte against an independent table. The code page leaves five bytes
+// undefined; there ours keeps the C1 control of the same value, so that no
+// byte read from a printer is ever lost or merged with another.
+TEST(Cp1252Test, EveryByteDecodesAsTheCLibraryDecodesIt)
+{
+    const LibcCp1252 libc;
+    if (!libc.available())
+        GTEST_SKIP() << "this C library has no CP1252 converter";
+    const std::array<unsigned char, 5> undefined{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(::testing::Message() << "byte 0x" << std::hex << b);
+        const std::u16string ours = cp1252::decode(std::string(1, static_cast<char>(b)));
+        ASSERT_EQ(ours.size(), 1u);
+        const auto theirs = libc.decode(static_cast<unsigned char>(b));
+        if (std::find(undefined.begin(), undefined.end(), b) != undefined.end()) {
+            EXPECT_FALSE(theirs.has_value()) << "the C library defines it";
+            EXPECT_EQ(ours[0], char16_t(b));
+        } else {
+            ASSERT_TRUE(theirs.has_value());
+            EXPECT_EQ(char32_t(ours[0]), *theirs);
+            EXPECT_EQ(cp1252::encode(ours), std::string(1, static_cast<char>(b)));
+        }
+    }
+}
 
 TEST(Cp1252Test, DecodeOfHighBytes)
 {
