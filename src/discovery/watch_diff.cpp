@@ -22,8 +22,8 @@ std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInf
         if (found == byKey_.end()) {
             byKey_.emplace(key, known_.size());
             heardNow.push_back(true);
-            events.push_back({WatchEvent::Kind::Added, key, record, {}, {}});
-            known_.push_back({std::move(key), std::move(record)});
+            events.push_back({WatchEvent::Kind::Added, key, *printer, {}, {}});
+            known_.push_back({std::move(key), *printer, std::move(record)});
             continue;
         }
         Known& known = known_[found->second];
@@ -33,13 +33,14 @@ std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInf
         known.missedPasses = 0;
         if (known.silent) {
             known.silent = false;
-            events.push_back({WatchEvent::Kind::Added, key, record, {}, {}});
+            events.push_back({WatchEvent::Kind::Added, key, *printer, {}, {}});
         } else {
             for (std::size_t i = 0; i < record.size(); ++i) {
                 if (record[i] != known.record[i])
-                    events.push_back({WatchEvent::Kind::Changed, key, {}, known.record[i], record[i]});
+                    events.push_back({WatchEvent::Kind::Changed, key, *printer, known.record[i], record[i]});
             }
         }
+        known.printer = *printer;
         known.record = std::move(record);
     }
     for (std::size_t i = 0; i < known_.size(); ++i) {
@@ -48,7 +49,7 @@ std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInf
             continue;
         if (++known.missedPasses == kSilentPasses) {
             known.silent = true;
-            events.push_back({WatchEvent::Kind::Silent, known.key, known.record, {}, {}});
+            events.push_back({WatchEvent::Kind::Silent, known.key, known.printer, {}, {}});
         }
     }
     return events;

@@ -22,10 +22,10 @@ struct WatchEvent {
         Silent,  // not heard for kSilentPasses passes in a row
     };
     Kind kind;
-    std::string key;                 // the MAC address, or the IP of a printer that never told its MAC
-    std::vector<RecordField> record; // Added: the record now; Silent: the last one heard
-    RecordField before;              // Changed only
-    RecordField after;               // Changed only
+    std::string key;      // the MAC address, or the IP of a printer that never told its MAC
+    TPrinterInfo printer; // the record as last heard
+    RecordField before;   // Changed only
+    RecordField after;    // Changed only
 };
 
 /// Passes in a row without an answer before a printer counts as silent: a
@@ -42,6 +42,7 @@ public:
 private:
     struct Known {
         std::string key;
+        TPrinterInfo printer;
         std::vector<RecordField> record;
         unsigned missedPasses = 0;
         bool silent = false;

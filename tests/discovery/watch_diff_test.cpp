@@ -84,17 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"TwoRowsOfOnePrinterInAPass", {{a, aMoved}}, {{"added 0026AB000001"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WatchDiff, AddedAndSilentCarryTheRecord)
+TEST(WatchDiff, AddedAndSilentCarryTheRecordAsHeard)
 {
     WatchDiff diff;
     const TPrinterInfo p = printer("127.0.0.2", "0026AB000001", "Cuisine");
     const auto added = diff.afterPass({&p});
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0].record, recordFields(p));
+    EXPECT_EQ(recordFields(added[0].printer), recordFields(p));
     diff.afterPass({});
     const auto silent = diff.afterPass({});
     ASSERT_EQ(silent.size(), 1u);
-    EXPECT_EQ(silent[0].record, recordFields(p));
+    EXPECT_EQ(recordFields(silent[0].printer), recordFields(p));
 }
 
 } // namespace
