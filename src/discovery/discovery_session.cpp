@@ -41,9 +41,14 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     if (chains_.size() <= row)
         chains_.resize(row + 1);
     Chain& chain = chains_[row];
+    // Between passes a watch still hears stragglers: stored, never followed.
+    if (pass_ == 0 || passOver(now)) {
+        effects.sends.clear();
+        return effects;
+    }
     if (effects.rowAdded)
         lastNews_ = now;
-    if (pass_ != 0 && chain.heardPass != pass_) {
+    if (chain.heardPass != pass_) {
         chain.heardPass = pass_;
         heardRows_.push_back(row);
         if (std::uint32_t address = 0; parseDottedAddress(sender, address))
@@ -51,7 +56,7 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     }
 
     const protocol::ReceivedDatagram reply(datagram);
-    const bool startsChain = pass_ != 0 && reply.command() == protocol::cmdIdentity
+    const bool startsChain = reply.command() == protocol::cmdIdentity
                              && reply.kind() == protocol::kind::ProbeReply
                              && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
     const bool answersAwaited = chain.pass == pass_ && chain.state == ChainState::Running

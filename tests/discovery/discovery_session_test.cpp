@@ -251,6 +251,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiscoverySessionRate,
                                            RateCase{"Fast", 20000, "127.1.0.0/16"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The printer-info reply comes back at 2 ms, just as the pass runs out.
+TEST(DiscoverySession, AReplyAfterThePassIsStoredButFollowedByNothing)
+{
+    PrinterRegistry registry;
+    DiscoveryPlan plan;
+    plan.bound = 2ms;
+    DiscoverySession session(registry, plan);
+    InMemoryNetwork network(1);
+    network.runPass(session, kStart);
+
+    ASSERT_EQ(registry.size(), 1u);
+    EXPECT_EQ(registry.at(0).ModelName, "TM-T88V");
+    EXPECT_EQ(session.chainState(0), ChainState::Running) << "the chain stopped where the pass ended";
+    EXPECT_EQ(network.queriesReceived(0, protocol::cmdTcpIp), 0u);
+    EXPECT_TRUE(session.onTimer(kStart + 1s).empty()) << "and nothing is resent for it";
+}
+
 TEST(DiscoverySession, EachPassWalksEveryChainAgain)
 {
     PrinterRegistry registry;
