@@ -25,8 +25,13 @@ void ControlChannel::search(const std::string& localAddress)
 void ControlChannel::configure(std::size_t row, std::vector<ByteString> changes)
 {
     TPrinterInfo& printer = registry_.at(row);
-    endpoint_.close();
-    endpoint_.setBindAddress(printer.LocalIP);
+    // Rebinding drops the socket and with it every reply still on its way
+    // to the old port: another printer's sequence would wait for ever. So
+    // the socket is kept when it is bound where the exchange must run.
+    if (!endpoint_.isOpen() || endpoint_.bindAddress() != printer.LocalIP) {
+        endpoint_.close();
+        endpoint_.setBindAddress(printer.LocalIP);
+    }
     const protocol::OutgoingDatagram query = protocol::startConfiguration(printer, std::move(changes));
     endpoint_.send(query.bytes, query.address, query.port);
 }

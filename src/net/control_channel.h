@@ -30,8 +30,9 @@ public:
     void search(const std::string& localAddress);
 
     /// Starts carrying set datagrams to the printer of a row: rebinds the
-    /// endpoint to the interface the printer was found through and asks the
-    /// printer for its mode datagram; its replies carry the rest. Throws
+    /// endpoint to the interface the printer was found through (unless it is
+    /// open there already) and asks the printer for its mode datagram; its
+    /// replies carry the rest. Throws
     /// SocketError when that interface is gone or the query cannot be sent
     /// (the record has been prepared all the same).
     void configure(std::size_t row, std::vector<ByteString> changes);

@@ -1,0 +1,173 @@
+// Start against simulated printers over loopback, inside the private network
+// namespace: the main window's configure button, the dialog, and the
+// exchange carried to the printer until the list shows the outcome.
+
+#include "ui/config_form.h"
+#include "ui/main_form.h"
+
+#include "sim/printer_simulator.h"
+#include "sim/private_network.h"
+#include "support/event_loop.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace receiptnet::ui {
+namespace {
+
+using receiptnet::sim::PrinterSimulator;
+using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::spinFor;
+using receiptnet::testing::spinUntil;
+
+// Discovery asks each printer five things: the probe and four queries.
+constexpr std::size_t kDiscoveryDatagrams = 5;
+
+class ConfigurationStartTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sim::requirePrivateNetwork(); }
+
+    void SetUp() override { form->setConfigForm(dialog.get()); }
+
+    void startPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VirtualPrinter printer = PrinterSimulator::makePrinter(i);
+            if (adjust)
+                adjust(printer);
+            simulator.addPrinter(printer);
+        }
+        simulator.start();
+        button("Button1")->click();
+        ASSERT_TRUE(spinUntil([&] {
+            if (form->printers().size() < count)
+                return false;
+            for (std::size_t row = 0; row < count; ++row)
+                if (form->printers().at(row).Administrator.empty())
+                    return false;
+            return true;
+        }));
+    }
+
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QLatin1String(name)); }
+    QListView* list() { return form->findChild<QListView*>(QStringLiteral("ListBox1")); }
+    QString caption(int row) { return list()->model()->index(row, 0).data().toString(); }
+    QLineEdit* edit(const char* name) { return dialog->findChild<QLineEdit*>(QLatin1String(name)); }
+
+    /// Selects a row and clicks the configure button; inDialog runs once the
+    /// dialog is open and must end it.
+    void configure(int row, const std::function<void()>& inDialog)
+    {
+        list()->setCurrentIndex(list()->model()->index(row, 0));
+        bool ran = false;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            ran = true;
+            inDialog();
+        });
+        button("Button7")->click();
+        EXPECT_TRUE(ran) << "the dialog did not open";
+    }
+
+    /// Types into an edit of the dialog, then clicks OK.
+    std::function<void()> typeThenOk(const char* editName, const char* text)
+    {
+        return [=, this] {
+            edit(editName)->setText(QString::fromUtf8(text));
+            dialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        };
+    }
+
+    std::string address(std::size_t index) { return PrinterSimulator::makePrinter(index).address; }
+    TPrinterInfo& record(std::size_t row) { return form->printers().at(row); }
+
+    PrinterSimulator simulator;
+    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(SearchScope::LoopbackOnly);
+    std::unique_ptr<TConfigForm> dialog = std::make_unique<TConfigForm>(
+        [this]() -> TPrinterInfo& { return form->SelectedPrinter(); }, form.get());
+};
+
+TEST_F(ConfigurationStartTest, ChangedLocationReachesThePrinterAndTheRow)
+{
+    startPrinters(2);
+    configure(1, typeThenOk("Edit12", "Comptoir"));
+    ASSERT_TRUE(spinUntil([&] { return simulator.printer(address(1)).location == "Comptoir"; }));
+    // The closing mode set's acknowledgement ends it without a move.
+    ASSERT_TRUE(spinUntil([&] { return simulator.received(address(1)).size() == kDiscoveryDatagrams + 6; }));
+    spinFor(100);
+    EXPECT_EQ(record(1).ConfigStep, 5);
+    EXPECT_FALSE(record(1).PendingChanges);
+    EXPECT_EQ(record(1).Location, "Comptoir");
+    EXPECT_EQ(caption(1), QStringLiteral("Comptoir (TM-T88V, %1)").arg(QString::fromStdString(address(1))));
+    EXPECT_EQ(simulator.received(address(0)).size(), kDiscoveryDatagrams) << "the other printer was left alone";
+}
+
+TEST_F(ConfigurationStartTest, MovedPrinterIsListedAndPrintedToAtItsNewAddress)
+{
+    startPrinters(2);
+    configure(0, typeThenOk("Edit9", "127.0.0.60"));
+    ASSERT_TRUE(spinUntil([&] { return record(0).ConfigStep == 6; }));
+    EXPECT_EQ(record(0).IP, "127.0.0.60");
+    EXPECT_EQ(simulator.printer("127.0.0.60").address, "127.0.0.60");
+    EXPECT_EQ(caption(0), QStringLiteral("Caisse 1 (TM-T88V, 127.0.0.60)"));
+
+    button("Button4")->click(); // the paper cut
+    ASSERT_TRUE(spinUntil([&] { return !simulator.printJobs("127.0.0.60").empty(); }));
+    EXPECT_EQ(simulator.printJobs("127.0.0.60"), std::vector<ByteString>{ByteString("\x1B\x69\x00", 3)});
+}
+
+struct QuietEnd {
+    const char* name;
+    std::function<void(TConfigForm&)> end;
+};
+
+class ConfigurationQuietEnd : public ConfigurationStartTest, public ::testing::WithParamInterface<QuietEnd> {};
+
+// Cancelled, or confirmed with nothing changed: nothing is sent, the record
+// and the endpoint stay as they were.
+TEST_P(ConfigurationQuietEnd, SendsNothing)
+{
+    startPrinters(1);
+    const std::uint16_t port = form->controlChannel().endpoint().port();
+    configure(0, [&] { GetParam().end(*dialog); });
+    spinFor(200);
+    EXPECT_EQ(simulator.received(address(0)).size(), kDiscoveryDatagrams);
+    EXPECT_EQ(record(0).ConfigStep, 0);
+    EXPECT_FALSE(record(0).PendingChanges);
+    EXPECT_EQ(form->controlChannel().endpoint().port(), port);
+    EXPECT_TRUE(form->controlChannel().endpoint().isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ConfigurationQuietEnd,
+    ::testing::Values(QuietEnd{"Cancel",
+                               [](TConfigForm& d) {
+                                   d.findChild<QLineEdit*>(QStringLiteral("Edit12"))->setText("Ailleurs");
+                                   d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+                               }},
+                      QuietEnd{"NothingChanged",
+                               [](TConfigForm& d) { d.findChild<QPushButton*>(QStringLiteral("Button1"))->click(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second Start comes while the first printer's sequence is still under
+// way; both must reach their end.
+TEST_F(ConfigurationStartTest, TwoPrintersConfiguredAtOnce)
+{
+    startPrinters(2, [](VirtualPrinter& p) { p.replyDelay = std::chrono::milliseconds(20); });
+    configure(0, typeThenOk("Edit13", "Marie"));
+    ASSERT_TRUE(spinUntil([&] { return record(0).ConfigStep >= 2; }));
+    configure(1, typeThenOk("Edit9", "127.0.0.61"));
+    ASSERT_TRUE(spinUntil([&] { return record(0).ConfigStep == 5 && !record(0).PendingChanges && record(1).ConfigStep == 6; }))
+        << "steps " << record(0).ConfigStep << " and " << record(1).ConfigStep;
+    EXPECT_EQ(simulator.printer(address(0)).administrator, "Marie");
+    EXPECT_EQ(simulator.printer("127.0.0.61").administrator, "admin");
+    EXPECT_EQ(caption(1), QStringLiteral("Caisse 2 (TM-T88V, 127.0.0.61)"));
+}
+
+} // namespace
+} // namespace receiptnet::ui
