@@ -16,10 +16,11 @@ std::optional<QString> languageOfFlag(int tag)
     }
 }
 
-void applyLanguage(QWidget& MainForm, QWidget& ConfigForm, const QString& code)
+void applyLanguage(QWidget& MainForm, QWidget* ConfigForm, const QString& code)
 {
     LoadFormTexts(MainForm, code);
-    LoadFormTexts(ConfigForm, QStringLiteral("Config_") + code);
+    if (ConfigForm)
+        LoadFormTexts(*ConfigForm, QStringLiteral("Config_") + code);
 }
 
 } // namespace receiptnet::ui

@@ -15,8 +15,8 @@ namespace receiptnet::ui {
 std::optional<QString> languageOfFlag(int tag);
 
 /// Applies the resource named code to MainForm, then "Config_" + code to
-/// ConfigForm. Throws FormTextError; when the main window's resource fails,
-/// the dialog's is not applied.
-void applyLanguage(QWidget& MainForm, QWidget& ConfigForm, const QString& code);
+/// ConfigForm when there is one. Throws FormTextError; when the main
+/// window's resource fails, the dialog's is not applied.
+void applyLanguage(QWidget& MainForm, QWidget* ConfigForm, const QString& code);
 
 } // namespace receiptnet::ui

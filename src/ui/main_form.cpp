@@ -7,6 +7,7 @@
 #include "text/cp1252.h"
 #include "ui/error_guard.h"
 #include "ui/fixed_row_height_delegate.h"
+#include "ui/language_switch.h"
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_result.h"
@@ -215,8 +216,12 @@ void TMainForm::Button7Click()
 
 void TMainForm::Image2Click(QObject* sender)
 {
-    // The language switch applies its texts here, chosen by sender's tag.
-    Q_UNUSED(sender);
+    const auto language = languageOfFlag(sender->property("tag").toInt());
+    if (!language)
+        return;
+    // Kept even when applying fails: the next click reads it again anyway.
+    FLanguage = *language;
+    applyLanguage(*this, ConfigForm, FLanguage);
 }
 
 void TMainForm::Label3Click()
