@@ -5,11 +5,14 @@
 namespace receiptnet::cli {
 
 /// A subcommand: takes its own arguments (after its name) and returns the
-/// process exit code. Runs with a QCoreApplication already in place.
+/// process exit code. Runs with a QCoreApplication already in place (a
+/// QGuiApplication for those that draw receipts).
 using CommandFunction = int (*)(const QStringList& arguments);
 
 int runDiscover(const QStringList& arguments);
-/// Sends one print job (--text, --bitmap, --cut, --drawer or --barcode) to --printer.
+/// Sends one print job (--text, --bitmap, --cut, --drawer, --barcode, --file or --image) to --printer.
 int runPrint(const QStringList& arguments);
+/// Draws a job file as the printer would print it, to a PNG.
+int runPreview(const QStringList& arguments);
 
 } // namespace receiptnet::cli

@@ -4,7 +4,8 @@
 
 namespace receiptnet::cli {
 
-std::optional<int> parseArguments(QCommandLineParser& parser, const char* command, const QStringList& arguments)
+std::optional<int> parseArguments(QCommandLineParser& parser, const char* command, const QStringList& arguments,
+                                  qsizetype maxPositional)
 {
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     parser.addOption(help);
@@ -13,9 +14,9 @@ std::optional<int> parseArguments(QCommandLineParser& parser, const char* comman
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(parser.errorText()));
         return 2;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.positionalArguments().size() > maxPositional) {
         std::fprintf(stderr, "%s: unexpected argument '%s'\n", qPrintable(name),
-                     qPrintable(parser.positionalArguments().first()));
+                     qPrintable(parser.positionalArguments().at(maxPositional)));
         return 2;
     }
     if (parser.isSet(help)) {

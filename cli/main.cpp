@@ -4,9 +4,11 @@
 #include "cli_command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -20,6 +22,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"discover", receiptnet::cli::runDiscover, "find the printers on a local network"},
     {"print", receiptnet::cli::runPrint, "send one print job to a printer's raw print port"},
+    {"preview", receiptnet::cli::runPreview, "draw a job file as the printer would print it"},
 };
 
 int usage(FILE* to)
@@ -32,11 +35,30 @@ int usage(FILE* to)
     return to == stdout ? 0 : 2;
 }
 
+// Drawing a receipt needs Qt's platform layer for the glyphs; the other
+// commands stay on QCoreApplication and need no platform at all.
+bool drawsReceipts(int argc, char** argv)
+{
+    if (argc > 1 && std::string_view(argv[1]) == "preview")
+        return true;
+    for (int i = 2; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--preview"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsReceipts(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("receiptnet-cli");
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -3,6 +3,7 @@
 
 #include "cli_command.h"
 #include "command_line.h"
+#include "file_job_options.h"
 
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
@@ -51,6 +52,8 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption barcodeOption(
         "barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA");
     parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption});
+    const FileJobOptions fileJobs;
+    fileJobs.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
         return *exitCode;
 
@@ -67,14 +70,21 @@ int runPrint(const QStringList& arguments)
     }
     const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
                                                        &barcodeOption};
-    if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); }) != 1) {
-        std::fprintf(stderr, "receiptnet-cli print: give exactly one of --text, --bitmap, --cut, --drawer, --barcode\n");
+    if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); }) +
+            fileJobs.jobsChosen(parser) != 1) {
+        std::fprintf(stderr, "receiptnet-cli print: give exactly one of --text, --bitmap, --cut, --drawer, --barcode, "
+                             "--file, --image\n");
         return 2;
     }
 
     const printing::FixedPrintJobs fixed = fixedPrintJobs();
+    std::optional<ByteString> fromFile;
+    if (const auto exitCode = fileJobs.read(parser, fromFile))
+        return *exitCode;
     ByteString job;
-    if (parser.isSet(textOption))
+    if (fromFile)
+        job = std::move(*fromFile);
+    else if (parser.isSet(textOption))
         job = printing::plainTextJob(parser.value(textOption).toStdU16String());
     else if (parser.isSet(bitmapOption))
         job = fixed.FBitmapCommand;
@@ -84,6 +94,8 @@ int runPrint(const QStringList& arguments)
         job = fixed.FDrawerCommand;
     else
         job = printing::BarcodeCommand(parser.value(barcodeOption).toStdU16String());
+    if (const auto exitCode = fileJobs.writePreview(parser, job))
+        return *exitCode;
 
     net::PrintJobSender sender;
     int exitCode = 0;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# receiptnet-cli preview, and print --file, --image and --preview, against
+# simulated printers. Runs inside a private network namespace (ctest starts
+# it through scripts/in-netns.sh).   usage: print_files_test.sh CLI SIM
+set -uo pipefail
+cli=$1 sim=$2
+work=$(mktemp -d)
+failures=0
+sim_pid=
+trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+check() { # description, then a command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+last_job() { ls -t "$work"/jobs/127.0.0.2-*.bin | head -n 1; }
+png_size() { file -b "$1" | grep -o '[0-9]* x [0-9]*'; }
+
+# Previews need no printer.
+printf 'Caf\xe9\n\x1dh\x40\x1dH\x32\x1dk\x04CODE39\x00\x1bi\x00\x1bp07y' >"$work/receipt.bin"
+"$cli" preview "$work/receipt.bin" --notes >"$work/out" 2>/dev/null
+check "preview exits 0" test $? -eq 0
+check "and names the picture, next to the job" grep -qx "$work/receipt.png" "$work/out"
+check "512 dots wide" bash -c "file -b '$work/receipt.png' | grep -q 'PNG image data, 512 x'"
+check "--notes lists the drawer pulse with its offset" \
+  grep -qx 'offset 24: drawer pulse: pin 2, 110 ms on, 242 ms off' "$work/out"
+check "the barcode scans" bash -c "zbarimg --quiet --raw '$work/receipt.png' 2>/dev/null | grep -qx CODE39"
+"$cli" preview "$work/receipt.bin" -o "$work/other.png" >/dev/null 2>&1
+check "-o chooses the picture" test -s "$work/other.png"
+"$cli" preview "$work/missing.bin" >/dev/null 2>&1
+check "a missing job file exits 1" test $? -eq 1
+"$cli" preview >/dev/null 2>&1
+check "no job file exits 2" test $? -eq 2
+
+"$sim" --printers 1 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 50); do grep -q 127.0.0.2 "$work/sim.out" && break; sleep 0.1; done
+
+"$cli" print --printer 127.0.0.2 --file "$work/receipt.bin" >"$work/out" 2>&1
+check "print --file sends the job's bytes unchanged" cmp -s "$(last_job)" "$work/receipt.bin"
+check "and reports them" grep -qx '29 bytes sent to 127.0.0.2:9100' "$work/out"
+
+# A picture of a barcode, printed as a picture and drawn back, still scans.
+"$cli" print --printer 127.0.0.2 --image "$work/receipt.png" --threshold 128 --preview "$work/back.png" >"$work/out" 2>&1
+check "print --image --preview says where the preview went" grep -qx "preview written to $work/back.png" "$work/out"
+check "the raster job starts with 64 bytes a row and a full band" \
+  bash -c "head -c 8 '$(last_job)' | od -An -tx1 | grep -q '1d 76 30 00 40 00 80 00'"
+check "the preview is the same size as the picture" test "$(png_size "$work/back.png")" = "$(png_size "$work/receipt.png")"
+check "and its barcode scans" bash -c "zbarimg --quiet --raw '$work/back.png' 2>/dev/null | grep -qx CODE39"
+
+"$cli" print --printer 127.0.0.2 --image "$work/receipt.png" --width 256 >/dev/null 2>&1
+check "--width 256 makes rows of 32 bytes" bash -c "head -c 6 '$(last_job)' | od -An -tx1 | grep -q '1d 76 30 00 20 00'"
+"$cli" print --printer 127.0.0.2 --cut --preview "$work/cut.png" >/dev/null 2>&1
+check "--preview goes with any job" test -s "$work/cut.png"
+
+refused() { "$cli" print --printer 127.0.0.2 "$@" >/dev/null 2>&1; test $? -eq 2; }
+check "--threshold and --dither together exit 2" refused --image "$work/receipt.png" --threshold 9 --dither
+check "--width 0 exits 2" refused --image "$work/receipt.png" --width 0
+check "--threshold 256 exits 2" refused --image "$work/receipt.png" --threshold 256
+check "--width without --image exits 2" refused --cut --width 100
+check "--file and --image together exit 2" refused --file "$work/receipt.bin" --image "$work/receipt.png"
+"$cli" print --printer 127.0.0.2 --image "$work/receipt.bin" >/dev/null 2>"$work/err"
+check "a file that is no picture exits 1" test $? -eq 1
+check "and says so" grep -q 'cannot read the picture' "$work/err"
+
+[ "$failures" -eq 0 ]
