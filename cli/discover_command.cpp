@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace receiptnet::cli {
@@ -37,7 +38,7 @@ int runDiscover(const QStringList& arguments)
 
     bool validWait = false;
     const double seconds = parser.value(waitOption).toDouble(&validWait);
-    if (!validWait || seconds < 0 || seconds > 24 * 3600) {
+    if (!validWait || !std::isfinite(seconds) || seconds < 0 || seconds > 24 * 3600) {
         std::fprintf(stderr, "receiptnet-cli discover: --wait needs a number of seconds\n");
         return 2;
     }

@@ -8,10 +8,22 @@
 namespace receiptnet::cli {
 namespace {
 
+void appendEscaped(std::string& out, unsigned code)
+{
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    out += escaped;
+}
+
+// Printer texts are raw bytes that may hold anything, terminal controls
+// included, C1 ones too (from the bytes Windows-1252 leaves undefined, which
+// decode to U+0080..U+009F, two bytes C2 xx in UTF-8): JSON gets every
+// control escaped.
 std::string jsonString(const std::string& utf8)
 {
     std::string out = "\"";
-    for (char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -19,26 +31,33 @@ std::string jsonString(const std::string& utf8)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                out += escaped;
+            if (c < 0x20 || c == 0x7F) {
+                appendEscaped(out, c);
+            } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+                appendEscaped(out, static_cast<unsigned char>(utf8[++i]));
             } else {
-                out += c;
+                out += static_cast<char>(c);
             }
         }
     }
     return out + "\"";
 }
 
-// Printer texts are raw bytes that may hold anything, terminal controls
-// included: show them decoded, with control characters made visible.
+// Controls of either range: C0, DEL and C1, which terminals act on.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// As lines, each control shows as "?".
 std::string displayText(const ByteString& bytes)
 {
-    std::string out;
-    for (char c : cp1252::toUtf8(bytes))
-        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-    return out;
+    ByteString shown = bytes;
+    const std::u16string characters = cp1252::decode(bytes); // one per byte
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (isControl(characters[i]))
+            shown[i] = '?';
+    return cp1252::toUtf8(shown);
 }
 
 } // namespace

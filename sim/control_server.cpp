@@ -72,6 +72,7 @@ ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopb
 
 ControlServer::~ControlServer()
 {
+    stopping_ = true;
     stop_.notify();
     thread_.join();
 }
@@ -130,14 +131,16 @@ void ControlServer::receiveWaiting()
                 late_.emplace(Clock::now() + reply.delay, std::move(reply));
                 continue;
             }
-            send(reply);
-            // Real printers answer from processors of their own. Here the
-            // whole fleet shares the computer with the program under test, and
-            // the kernel likes to run the woken receiver on this very CPU: a
-            // short rest now and then lets it in, where a thousand replies in
-            // one go would overflow its buffer before it read one.
-            if (++sent % kRepliesBeforeRest == 0)
-                std::this_thread::sleep_for(kRest);
+            for (std::size_t copy = 0; copy < reply.copies && !stopping_; ++copy) {
+                send(reply);
+                // Real printers answer from processors of their own. Here the
+                // whole fleet shares the computer with the program under test,
+                // and the kernel likes to run the woken receiver on this very
+                // CPU: a short rest now and then lets it in, where a thousand
+                // replies in one go would overflow its buffer before it read one.
+                if (++sent % kRepliesBeforeRest == 0)
+                    std::this_thread::sleep_for(kRest);
+            }
         }
     }
 }

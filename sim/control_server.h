@@ -9,6 +9,7 @@
 #include "sim/printer_fleet.h"
 #include "sim/wake_signal.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,7 @@ private:
     std::function<void()> printersMoved_;
     FileDescriptor socket_;
     WakeSignal stop_;
+    std::atomic<bool> stopping_{false}; // also looked at between the copies of a flood
     std::vector<char> buffer_;
     std::multimap<Clock::time_point, OutgoingReply> late_;
     std::thread thread_;

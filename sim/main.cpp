@@ -40,15 +40,26 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
   --model NAME        model name every printer reports (default TM-T88V)
+  --probe-answers N   answer each probe N times (default 1): a flood of valid
+                      replies, as from a network full of printers
+Print port habits of real printers (they combine):
+  --talk-back         send 4 status bytes on connect and after every 4 KiB read
+  --read-rate N       read at most N bytes a second
+  --close-after N     close a connection after reading N bytes of it
+  --reset-after N     reset a connection after reading N bytes of it
   --help              show this help
 )";
 
-const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model"};
+const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
+                                                "--probe-answers", "--read-rate", "--close-after",
+                                                "--reset-after"};
 
 struct Arguments {
     SimulatorOptions options;
     std::size_t printers = 2;
     std::optional<std::string> model;
+    std::size_t probeAnswers = 1;
+    receiptnet::sim::PrintPortHabits habits;
 };
 
 template <typename Number>
@@ -127,6 +138,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const std::string_view option = argv[i];
         if (option == "--help")
             return std::nullopt;
+        if (option == "--talk-back") {
+            arguments.habits.talksBack = true;
+            continue;
+        }
         if (!kValueOptions.contains(option))
             throw std::invalid_argument("unknown option: " + std::string(option));
         if (i + 1 >= argc)
@@ -140,6 +155,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.options.controlPort = parseNumber<std::uint16_t>(value, option);
         else if (option == "--print-port")
             arguments.options.printPort = parseNumber<std::uint16_t>(value, option);
+        else if (option == "--probe-answers")
+            arguments.probeAnswers = parseNumber<std::size_t>(value, option);
+        else if (option == "--read-rate")
+            arguments.habits.bytesPerSecond = parseNumber<std::size_t>(value, option);
+        else if (option == "--close-after")
+            arguments.habits.closeAfter = parseNumber<std::size_t>(value, option);
+        else if (option == "--reset-after")
+            arguments.habits.resetAfter = parseNumber<std::size_t>(value, option);
         else
             arguments.model = std::string(value);
     }
@@ -173,6 +196,8 @@ int main(int argc, char** argv)
             printers.push_back(PrinterSimulator::makePrinter(index));
             if (arguments->model)
                 printers.back().modelName = *arguments->model;
+            printers.back().probeAnswerCopies = arguments->probeAnswers;
+            printers.back().printPortHabits = arguments->habits;
             simulator.addPrinter(printers.back());
         }
         simulator.start();

@@ -1,5 +1,6 @@
 #include "sim/printer_fleet.h"
 
+#include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
 #include "sim/ipv4_address.h"
 
@@ -67,9 +68,12 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
     const VirtualPrinter& settings = entry.control.settings;
     const std::string source = settings.replyFrom.value_or(settings.address);
     ControlAnswer answer = answerDatagram(entry.control, asBytes(datagram->bytes));
-    if (answer.reply)
-        delivery.replies.push_back(
-            {std::move(*answer.reply), source, datagram->from, datagram->fromPort, settings.replyDelay});
+    if (answer.reply) {
+        const bool answersProbe = answer.reply->size() > protocol::kKindOffset
+                                  && std::uint8_t(answer.reply->at(protocol::kKindOffset)) == protocol::kind::ProbeReply;
+        delivery.replies.push_back({std::move(*answer.reply), source, datagram->from, datagram->fromPort,
+                                    settings.replyDelay, answersProbe ? settings.probeAnswerCopies : 1});
+    }
     if (answer.newAddress) {
         entry.control.settings.address = std::move(*answer.newAddress);
         reindex();

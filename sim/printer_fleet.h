@@ -31,6 +31,7 @@ struct OutgoingReply {
     std::string to;
     std::uint16_t toPort = 0;
     std::chrono::milliseconds delay{0};
+    std::size_t copies = 1; // sent this many times over
 };
 
 /// What one received datagram led to.

@@ -76,6 +76,7 @@ struct VirtualPrinter {
     bool silent = false;                     // records what it receives, never answers or changes
     std::chrono::milliseconds replyDelay{0}; // every reply leaves this late
     std::optional<std::string> replyFrom;    // every reply leaves from this address instead
+    std::size_t probeAnswerCopies = 1;       // each probe is answered this many times: a flood of valid replies
     PrintPort printPort = PrintPort::Listen;
     PrintPortHabits printPortHabits;
 

@@ -21,6 +21,8 @@ check() { # description, then a command that must succeed
 
 start_printers
 
+check "the simulator says it made the missing job folder" grep -q "made the job folder $work/jobs" "$work/sim.out"
+
 "$cli" discover --interface 127.0.0.1 --wait 0.5 --json >"$work/found.json" 2>"$work/found.err"
 check "discover exits 0" test $? -eq 0
 check "discover lists both printers in JSON" test "$(grep -c '"IP": "127.0.0.[23]"' "$work/found.json")" -eq 2
@@ -52,5 +54,68 @@ check "with the 10061 message" grep -qx 'Connexion refusée.' "$work/err"
 
 "$cli" print --printer 127.0.0.2 --cut --drawer 2>/dev/null
 check "two jobs at once are refused with exit code 2" test $? -eq 2
+
+for wait in nan inf -1; do
+  "$cli" discover --interface 127.0.0.1 --wait "$wait" >/dev/null 2>&1
+  check "--wait $wait is refused with exit code 2" test $? -eq 2
+done
+
+restart_printers() { # the same two printers, with more options
+  kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+  "$sim" --printers 2 "$@" >"$work/sim.out" 2>&1 &
+  sim_pid=$!
+  for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
+}
+
+# A printer that reports its status and reads at its print speed: the whole
+# job arrives, and only then is it reported sent.
+restart_printers --jobs "$work/slow" --talk-back --read-rate 400000
+long_text=$(head -c 120000 /dev/zero | tr '\0' 'x')
+"$cli" print --printer 127.0.0.2 --text "$long_text" >"$work/out"
+check "a talking, slow printer: all 120000 bytes reported sent" grep -qx '120000 bytes sent to 127.0.0.2:9100' "$work/out"
+check "and all of them arrived" test "$(stat -c %s "$work/slow/127.0.0.2-0001.bin")" -eq 120000
+
+restart_printers --reset-after 1000
+"$cli" print --printer 127.0.0.2 --text "$long_text" >"$work/out" 2>"$work/err"
+check "a printer that resets midway: exit 1" test $? -eq 1
+check "with the reset's message" grep -qx 'Connexion réinitialisée par le correspondant.' "$work/err"
+check "and nothing reported sent" test ! -s "$work/out"
+
+# Controls of both ranges in a printer's text: ESC, and 0x9D, which
+# Windows-1252 leaves undefined and so decodes to the C1 control U+009D.
+restart_printers --model "$(printf 'TM\x1b[2J\x9d\x7fX')"
+controls=$(printf '[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]')
+"$cli" discover --interface 127.0.0.1 --wait 0.5 >"$work/found.txt"
+check "the listing shows each control as ?" grep -q '(TM?\[2J??X, 127.0.0.2)' "$work/found.txt"
+check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.txt'"
+"$cli" discover --interface 127.0.0.1 --wait 0.5 --json >"$work/found.json"
+check "JSON escapes controls of both ranges" grep -q '"ModelName": "TM\\u001b\[2J\\u009d\\u007fX"' "$work/found.json"
+check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.json'"
+
+# Each printer answers the probe a million times: replies come faster than
+# they are handled for far longer than the wait.
+restart_printers --probe-answers 1000000
+start=$(date +%s%N)
+"$cli" discover --interface 127.0.0.1 --wait 1 >"$work/flooded.txt" 2>/dev/null
+took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check "--wait 1 under a flood of replies ends within 4 s (took $took_ms ms)" test "$took_ms" -lt 4000
+check "and lists the printer it heard" grep -q '^127.0.0.2  MAC' "$work/flooded.txt"
+
+"$sim" --printers 100000000 >/dev/null 2>"$work/err"
+check "a fleet beyond the descriptors this process may open is refused up front" test $? -eq 2
+check "saying how many it could take" grep -q 'needs more sockets than this process may open; at most' "$work/err"
+
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+# A fleet that takes a second or more to build, within this machine's limit.
+fleet=$(( $(ulimit -Hn) - 1000 )); [ "$fleet" -gt 15000 ] && fleet=15000
+"$sim" --printers "$fleet" >/dev/null 2>&1 &
+sim_pid=$!
+sleep 0.2
+start=$(date +%s%N)
+kill -TERM "$sim_pid"; wait "$sim_pid"
+status=$?
+took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check "SIGTERM while the fleet is built or running ends the simulator (exit $status, $took_ms ms)" \
+  test "$status" -eq 0 -a "$took_ms" -lt 6000
 
 [ "$failures" -eq 0 ]
