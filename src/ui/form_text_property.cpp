@@ -17,9 +17,12 @@ bool isMemo(const QWidget& w)
     return qobject_cast<const QPlainTextEdit*>(&w) || qobject_cast<const QTextEdit*>(&w);
 }
 
+// A label that shows a picture stands for an image, which has no caption.
 bool hasCaption(const QWidget& w)
 {
-    return qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w) || w.isWindow();
+    if (const auto* label = qobject_cast<const QLabel*>(&w))
+        return label->pixmap().isNull();
+    return qobject_cast<const QAbstractButton*>(&w) || w.isWindow();
 }
 
 bool sameName(const QString& part, const char* name)

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -24,7 +25,8 @@ namespace {
 
 using namespace receiptnet::testing::form_text;
 
-// MainForm: Label1, Edit1, Panel1 { Label5, Button2, Memo1, Box { Deep1 } }.
+// MainForm: Label1, Edit1, Panel1 { Label5, Button2, Memo1, Box { Deep1 } },
+// Picture1 (a label showing a picture).
 class FormTextsTest : public ::testing::Test {
 protected:
     FormTextsTest()
@@ -44,6 +46,10 @@ protected:
         memo1->setPlainText("typed\nlines");
         box->setObjectName("Box");
         deep1->setObjectName("Deep1");
+        picture1->setObjectName("Picture1");
+        QPixmap flag(30, 19);
+        flag.fill(Qt::blue);
+        picture1->setPixmap(flag);
     }
 
     void apply(const ByteString& bytes)
@@ -71,6 +77,7 @@ protected:
     QPlainTextEdit* memo1 = new QPlainTextEdit(panel1);
     QFrame* box = new QFrame(panel1);
     QLabel* deep1 = new QLabel(box);
+    QLabel* picture1 = new QLabel(&form);
 };
 
 TEST_F(FormTextsTest, SetsCaptionsAndMemoLinesOfNestedComponents)
@@ -196,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Erreur lors de la lecture de Memo1.Lines.Count: La propriété Count n'existe pas"),
         failing("EditCaption", {{1, "TEdit", "edit1", {caption(shortText("x"))}}},
                 "Erreur lors de la lecture de Edit1.Caption: La propriété Caption n'existe pas"),
+        failing("PictureCaption", {{1, "TImage", "Picture1", {caption(shortText("x"))}}},
+                "Erreur lors de la lecture de Picture1.Caption: La propriété Caption n'existe pas"),
         failing("PanelCaption", {{1, "TPanel", "Panel1", {caption(shortText("x"))}}},
                 "Erreur lors de la lecture de Panel1.Caption: La propriété Caption n'existe pas"),
         failing("ListForCaption", {{1, "TLabel", "Label5", {caption(textList({}))}}},
