@@ -12,6 +12,8 @@ using CommandFunction = int (*)(const QStringList& arguments);
 int runDiscover(const QStringList& arguments);
 /// Sends one print job (--text, --bitmap, --cut, --drawer, --barcode, --file or --image) to --printer.
 int runPrint(const QStringList& arguments);
+/// Changes one printer's settings as the configuration dialog would.
+int runConfigure(const QStringList& arguments);
 /// Draws a job file as the printer would print it, to a PNG.
 int runPreview(const QStringList& arguments);
 

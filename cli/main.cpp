@@ -22,6 +22,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"discover", receiptnet::cli::runDiscover, "find the printers on a local network"},
     {"print", receiptnet::cli::runPrint, "send one print job to a printer's raw print port"},
+    {"configure", receiptnet::cli::runConfigure, "change a printer's network settings, location and administrator"},
     {"preview", receiptnet::cli::runPreview, "draw a job file as the printer would print it"},
 };
 

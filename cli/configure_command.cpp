@@ -1,0 +1,353 @@
+// receiptnet-cli configure: reads one printer's settings, builds the changes
+// exactly as the configuration dialog's OK does from the options given, runs
+// the configuration exchange, and after a move checks that the printer
+// answers at its new address with what was asked.
+
+#include "cli_command.h"
+#include "command_line.h"
+
+#include "net/control_channel.h"
+#include "net/print_job_sender.h"
+#include "net/socket_error.h"
+#include "protocol/configuration_changes.h"
+#include "protocol/datagram_builder.h"
+#include "protocol/reply_effects.h"
+#include "text/cp1252.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace receiptnet::cli {
+namespace {
+
+constexpr const char* kName = "receiptnet-cli configure";
+
+// The discovery chain's replies, in the order the printer sends them.
+constexpr const char* kChainReplies[] = {"identity reply", "printer information", "TCP/IP settings", "location",
+                                         "administrator"};
+
+std::optional<std::size_t> rowOf(const PrinterRegistry& registry, const std::string& ip)
+{
+    for (std::size_t row = 0; row < registry.size(); ++row)
+        if (registry.at(row).IP == ip)
+            return row;
+    return std::nullopt;
+}
+
+// The set a change datagram carries, named by its command.
+std::string changeName(const ByteString& change)
+{
+    const protocol::Command command{std::uint8_t(change[protocol::kCommandOffset]),
+                                    std::uint8_t(change[protocol::kCommandOffset + 1]),
+                                    std::uint8_t(change[protocol::kCommandOffset + 2]),
+                                    std::uint8_t(change[protocol::kCommandOffset + 3])};
+    if (command == protocol::cmdLocation)
+        return "Location";
+    if (command == protocol::cmdAdministrator)
+        return "Administrator";
+    return "TCP/IP";
+}
+
+// What the exchange waits for, read from the record's sequence state.
+std::string awaitedInSequence(const TPrinterInfo& p)
+{
+    switch (p.ConfigStep) {
+    case 1: return "the mode datagram (reply to the configuration mode query)";
+    case 2: return "the acknowledgement of the first mode set";
+    case 3: return "the acknowledgement of the second mode set";
+    case 4: return "the acknowledgement of the third mode set";
+    case 5:
+        if (p.PendingChanges && p.ChangeIndex > 0)
+            return "the acknowledgement of the " + changeName((*p.PendingChanges)[std::size_t(p.ChangeIndex - 1)])
+                   + " set";
+        return "the acknowledgement of the closing mode set";
+    default: return "the end of the exchange";
+    }
+}
+
+/// Runs the event loop, looking again after every datagram the channel
+/// handles, until done() holds. The clock restarts whenever awaited() names
+/// a new step, so the whole wait is bounded by the number of steps; a peer
+/// repeating itself does not extend it. Returns the step still awaited when
+/// time ran out, or nullopt when done.
+std::optional<std::string> waitFor(net::ControlChannel& channel, int timeoutMs, const std::function<bool()>& done,
+                                   const std::function<std::string()>& awaited)
+{
+    if (done())
+        return std::nullopt;
+    QEventLoop loop;
+    QTimer clock;
+    clock.setSingleShot(true);
+    std::string step = awaited();
+    bool timedOut = false;
+    auto look = [&] {
+        if (done())
+            return loop.quit();
+        if (std::string now = awaited(); now != step) {
+            step = std::move(now);
+            clock.start(timeoutMs);
+        }
+    };
+    QObject::connect(&channel, &net::ControlChannel::printerAdded, &loop, look);
+    QObject::connect(&channel, &net::ControlChannel::printerChanged, &loop, look);
+    QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    clock.start(timeoutMs);
+    loop.exec();
+    return timedOut ? std::optional(step) : std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const auto& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::string jsonList(const std::vector<std::string>& names)
+{
+    std::string out = "[";
+    for (const auto& name : names)
+        out += (out.size() > 1 ? ", \"" : "\"") + name + "\"";
+    return out + "]";
+}
+
+struct Report {
+    std::string printer;
+    std::string outcome; // "nothing", "configured", "moved", "timeout"
+    std::vector<std::string> changes;
+    std::string address;             // where the printer answers after the exchange
+    std::optional<bool> answeredThere; // after TCP/IP settings were taken
+    std::optional<bool> asAsked;
+    std::string waitingFor;
+};
+
+void printJson(const Report& r)
+{
+    std::string out = "{\"printer\": \"" + r.printer + "\", \"outcome\": \"" + r.outcome + "\"";
+    if (r.outcome == "timeout")
+        out += ", \"waitingFor\": \"" + r.waitingFor + "\"";
+    else
+        out += ", \"changes\": " + jsonList(r.changes) + ", \"address\": \"" + r.address + "\"";
+    if (r.answeredThere)
+        out += std::string(", \"answeredThere\": ") + (*r.answeredThere ? "true" : "false");
+    if (r.asAsked)
+        out += std::string(", \"asAsked\": ") + (*r.asAsked ? "true" : "false");
+    std::printf("%s}\n", out.c_str());
+}
+
+std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOption& option, bool& valid)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString value = parser.value(option);
+    valid = valid && (value == "on" || value == "off");
+    return value == "on";
+}
+
+} // namespace
+
+int runConfigure(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads a printer's settings over its control port (UDP 3289), changes those given exactly as the "
+        "configuration dialog's OK would (settings not given keep the printer's values), and runs the "
+        "configuration exchange. Exit codes: 0 done or nothing to change, 1 no reply in time or a socket "
+        "error, 2 wrong arguments or settings that cannot be sent.");
+    const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address (asked directly, no broadcast).",
+                                           "ADDR");
+    const QCommandLineOption interfaceOption(
+        "interface", "Local IPv4 address to talk from (default: all interfaces, the system picks).", "ADDR");
+    const QCommandLineOption locationOption("location", "New location text (at most 256 bytes are sent).", "TEXT");
+    const QCommandLineOption administratorOption("administrator", "New administrator text.", "TEXT");
+    const QCommandLineOption dhcpOption("dhcp", "DHCP on or off.", "on|off");
+    const QCommandLineOption apipaOption("apipa", "APIPA on or off (only taken with DHCP on).", "on|off");
+    const QCommandLineOption pingOption("ping", "PING on or off.", "on|off");
+    const QCommandLineOption ipOption("ip", "New IPv4 address.", "A");
+    const QCommandLineOption maskOption("mask", "New subnet mask.", "M");
+    const QCommandLineOption gatewayOption("gateway", "New default gateway.", "G");
+    const QCommandLineOption timeoutOption("timeout", "Seconds to wait for each reply (default 3).", "S", "3");
+    const QCommandLineOption jsonOption("json", "Print the outcome as one JSON object.");
+    parser.addOptions({printerOption, interfaceOption, locationOption, administratorOption, dhcpOption, apipaOption,
+                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, jsonOption});
+    if (const auto exitCode = parseArguments(parser, "configure", arguments))
+        return *exitCode;
+
+    const std::string printer = parser.value(printerOption).toStdString();
+    if (!net::PrintJobSender::isDottedAddress(printer)) {
+        std::fprintf(stderr, "%s: --printer needs a dotted IPv4 address such as 192.168.1.50\n", kName);
+        return 2;
+    }
+    const std::string local = parser.value(interfaceOption).toStdString();
+    if (!local.empty() && !net::PrintJobSender::isDottedAddress(local)) {
+        std::fprintf(stderr, "%s: --interface needs a dotted IPv4 address\n", kName);
+        return 2;
+    }
+    bool validTimeout = false;
+    const double seconds = parser.value(timeoutOption).toDouble(&validTimeout);
+    if (!validTimeout || seconds <= 0 || seconds > 3600) {
+        std::fprintf(stderr, "%s: --timeout needs a number of seconds up to 3600\n", kName);
+        return 2;
+    }
+    bool validSwitches = true;
+    const auto dhcp = onOff(parser, dhcpOption, validSwitches);
+    const auto apipa = onOff(parser, apipaOption, validSwitches);
+    const auto ping = onOff(parser, pingOption, validSwitches);
+    if (!validSwitches) {
+        std::fprintf(stderr, "%s: --dhcp, --apipa and --ping take on or off\n", kName);
+        return 2;
+    }
+    const int timeoutMs = int(seconds * 1000);
+    const bool json = parser.isSet(jsonOption);
+    Report report;
+    report.printer = report.address = printer;
+    auto timedOut = [&](const std::string& step) {
+        std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, printer.c_str(), seconds,
+                     step.c_str());
+        report.outcome = "timeout";
+        report.waitingFor = step;
+        if (json)
+            printJson(report);
+        return 1;
+    };
+
+    PrinterRegistry registry;
+    net::ControlChannel channel(registry);
+    QObject::connect(&channel, &net::ControlChannel::protocolError,
+                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
+    bool receptionEnded = false;
+    QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
+        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
+        receptionEnded = true;
+    });
+
+    try {
+        // 1. The printer's settings, through the discovery chain, asked of it alone.
+        std::size_t repliesRead = 0;
+        QObject::connect(&channel, &net::ControlChannel::printerAdded, [&](std::size_t row) {
+            repliesRead += registry.at(row).IP == printer;
+        });
+        QObject::connect(&channel, &net::ControlChannel::printerChanged, [&](std::size_t row) {
+            repliesRead += registry.at(row).IP == printer;
+        });
+        channel.endpoint().setBindAddress(local);
+        channel.endpoint().send(protocol::buildProbe(), printer, protocol::kControlPort);
+        if (auto step = waitFor(
+                channel, timeoutMs, [&] { return receptionEnded || repliesRead >= std::size(kChainReplies); },
+                [&] { return std::string("its ") + kChainReplies[std::min(repliesRead, std::size(kChainReplies) - 1)]; }))
+            return timedOut(*step);
+        if (receptionEnded)
+            return 1;
+        const std::size_t row = *rowOf(registry, printer);
+        TPrinterInfo& record = registry.at(row);
+
+        // 2. The changes, as the dialog's OK builds them from the edits.
+        protocol::EditedSettings edited = protocol::settingsOf(record);
+        if (parser.isSet(locationOption))
+            edited.location = cp1252::fromUtf8(parser.value(locationOption).toStdString());
+        if (parser.isSet(administratorOption))
+            edited.administrator = cp1252::fromUtf8(parser.value(administratorOption).toStdString());
+        edited.dhcp = dhcp.value_or(edited.dhcp);
+        edited.apipa = apipa.value_or(edited.apipa);
+        edited.ping = ping.value_or(edited.ping);
+        if (parser.isSet(ipOption))
+            edited.ipAddress = parser.value(ipOption).toStdString();
+        if (parser.isSet(maskOption))
+            edited.subnetMask = parser.value(maskOption).toStdString();
+        if (parser.isSet(gatewayOption))
+            edited.gateway = parser.value(gatewayOption).toStdString();
+        auto outcome = protocol::buildChanges(record, edited);
+        if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
+            std::fprintf(stderr, "%s: %s\n", kName, refused->message.c_str());
+            return 2;
+        }
+        const protocol::ChangeList changes = std::move(std::get<protocol::ChangeList>(outcome));
+        for (const ByteString& change : changes)
+            report.changes.push_back(changeName(change));
+        if (changes.empty()) {
+            report.outcome = "nothing";
+            if (json)
+                printJson(report);
+            else
+                std::printf("Nothing to change on %s: it already has the settings asked for.\n", printer.c_str());
+            return 0;
+        }
+
+        // 3. The exchange. It is over once the closing mode set has been
+        // acknowledged: a reply in the state that follows its sending.
+        channel.configure(row, changes);
+        std::string lastSeen;
+        const auto over = [&] {
+            if (record.ConfigStep == 6)
+                return true;
+            const std::string now = awaitedInSequence(record);
+            const bool acknowledged = now == lastSeen && record.ConfigStep == 5 && !record.PendingChanges;
+            lastSeen = now;
+            return acknowledged;
+        };
+        lastSeen = awaitedInSequence(record);
+        if (auto step = waitFor(channel, timeoutMs, [&] { return receptionEnded || over(); },
+                                [&] { return awaitedInSequence(record); }))
+            return timedOut(*step);
+        if (receptionEnded)
+            return 1;
+        report.address = record.IP;
+        report.outcome = record.IP != printer ? "moved" : "configured";
+        std::string verdict;
+
+        // 4. New TCP/IP settings: asked for again where the printer now is.
+        // What its acknowledgement said is forgotten, so that only an answer
+        // from there fills the record.
+        if (record.ConfigStep == 6) {
+            const std::uint16_t askedFlags = protocol::composeIpFlags(edited.dhcp, edited.apipa, edited.ping);
+            const auto asked = [&](const std::string& text) {
+                return protocol::dottedFromBytes(*protocol::parseDottedAddress(text));
+            };
+            record.IPFlags = 0;
+            record.IPAddress.clear();
+            record.SubnetMask.clear();
+            record.Gateway.clear();
+            channel.endpoint().send(protocol::BuildQuery(protocol::cmdTcpIp), record.IP, protocol::kControlPort);
+            const bool answered = !waitFor(channel, timeoutMs, [&] { return receptionEnded || !record.IPAddress.empty(); },
+                                           [] { return std::string(); });
+            report.answeredThere = answered && !record.IPAddress.empty();
+            if (*report.answeredThere) {
+                report.asAsked = record.IPFlags == askedFlags && record.IPAddress == asked(edited.ipAddress)
+                                 && record.SubnetMask == asked(edited.subnetMask)
+                                 && record.Gateway == asked(edited.gateway);
+                verdict = *report.asAsked ? "; it answers there with the settings asked for"
+                                          : "; it answers there, but with address " + record.IPAddress + " mask "
+                                                + record.SubnetMask + " gateway " + record.Gateway;
+            } else {
+                char text[64];
+                std::snprintf(text, sizeof text, "; it did not answer there within %g s", seconds);
+                verdict = text;
+            }
+        }
+
+        if (json)
+            printJson(report);
+        else if (report.outcome == "moved")
+            std::printf("Moved %s to %s (%s)%s.\n", printer.c_str(), record.IP.c_str(), joined(report.changes).c_str(),
+                        verdict.c_str());
+        else
+            std::printf("Configured %s (%s)%s.\n", printer.c_str(), joined(report.changes).c_str(), verdict.c_str());
+        return report.asAsked.value_or(true) && report.answeredThere.value_or(true) ? 0 : 1;
+    } catch (const net::NetworkError& error) {
+        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        return 1;
+    }
+}
+
+} // namespace receiptnet::cli
