@@ -92,6 +92,27 @@ check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.txt'
 check "JSON escapes controls of both ranges" grep -q '"ModelName": "TM\\u001b\[2J\\u009d\\u007fX"' "$work/found.json"
 check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.json'"
 
+# Configuration as the dialog's OK builds it, carried through the exchange.
+restart_printers
+"$cli" configure --printer 127.0.0.2 --location Comptoir >"$work/out"
+check "configure reports the change" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"
+"$cli" configure --printer 127.0.0.2 --location Comptoir >"$work/out"
+check "asked again, there is nothing to change" \
+  grep -qx 'Nothing to change on 127.0.0.2: it already has the settings asked for.' "$work/out"
+"$cli" configure --printer 127.0.0.3 --administrator Marie --ip 127.0.0.60 --gateway 127.0.0.254 --json >"$work/moved.json"
+check "a move is checked at the new address" grep -qx '{"printer": "127.0.0.3", "outcome": "moved", "changes": \["Administrator", "TCP/IP"\], "address": "127.0.0.60", "answeredThere": true, "asAsked": true}' "$work/moved.json"
+"$cli" print --printer 127.0.0.60 --cut >"$work/out"
+check "the moved printer prints at its new address" grep -qx '3 bytes sent to 127.0.0.60:9100' "$work/out"
+"$cli" configure --printer 127.0.0.2 --mask 255.0.0.O 2>"$work/err"
+check "an unreadable mask exits 2" test $? -eq 2
+check "naming the field as the dialog does" grep -q '« Masque réseau » n.est pas une adresse IPv4 lisible' "$work/err"
+"$cli" configure --printer 127.0.0.2 --ping maybe 2>/dev/null
+check "a switch that is neither on nor off exits 2" test $? -eq 2
+"$cli" configure --printer 127.0.0.9 --location x --timeout 0.3 2>"$work/err"
+check "a silent printer times out with exit 1" test $? -eq 1
+check "naming the step awaited" \
+  grep -qx 'receiptnet-cli configure: no reply from 127.0.0.9 within 0.3 s while waiting for its identity reply' "$work/err"
+
 # Each printer answers the probe a million times: replies come faster than
 # they are handled for far longer than the wait.
 restart_printers --probe-answers 1000000
