@@ -7,7 +7,6 @@
 // sits in the slot itself rather than around the event loop.
 
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 namespace receiptnet::ui {
@@ -16,19 +15,13 @@ namespace receiptnet::ui {
 /// box. The rest of the handler is skipped, the caller goes on.
 void runGuarded(const std::function<void()>& handler);
 
-/// handler as a slot for QObject::connect, run through runGuarded(). It takes
-/// the signal's arguments when it wants them and none otherwise.
+/// handler, which takes no arguments, as a slot for QObject::connect, run
+/// through runGuarded(). A handler that needs a signal's arguments calls
+/// runGuarded() itself.
 template <typename Handler>
 auto guarded(Handler handler)
 {
-    return [handler = std::move(handler)](auto&&... arguments) -> void {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<Handler&, decltype(arguments)...>)
-                std::invoke(handler, std::forward<decltype(arguments)>(arguments)...);
-            else
-                std::invoke(handler);
-        });
-    };
+    return [handler = std::move(handler)] { runGuarded(handler); };
 }
 
 } // namespace receiptnet::ui

@@ -1,0 +1,17 @@
+#include "ui/maker_links.h"
+
+// RECEIPTNET_VERSION and RECEIPTNET_DOC_DIR come from the build.
+
+namespace receiptnet::ui {
+
+const char* const kNoticeText = "receiptnet " RECEIPTNET_VERSION;
+
+// The documentation installed with the program.
+const char* const kWebCaption = "Documentation";
+const char* const kWebAddress = "file://" RECEIPTNET_DOC_DIR "/README.md";
+
+// The project has no mail address, so the link shows nothing and opens nothing.
+const char* const kMailCaption = "";
+const char* const kMailAddress = "";
+
+} // namespace receiptnet::ui

@@ -1,0 +1,292 @@
+// The main window against simulated printers over loopback, inside the
+// private network namespace: search, the list, the print buttons, the
+// prompts and error boxes, and closing while the network is busy.
+
+#include "ui/main_form.h"
+
+#include "printing/bmp_reader.h"
+#include "printing/raster_command.h"
+#include "sim/printer_simulator.h"
+#include "sim/private_network.h"
+#include "support/event_loop.h"
+#include "ui/message_boxes.h"
+#include "ui/modal_box_watcher.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace receiptnet::ui {
+namespace {
+
+using namespace std::string_literals;
+using receiptnet::sim::PrinterSimulator;
+using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::ModalBoxWatcher;
+using receiptnet::testing::spinFor;
+using receiptnet::testing::spinUntil;
+
+constexpr const char* kPrompt = "Veuillez sélectionner une imprimante";
+
+ByteString builtInRasterImage()
+{
+    std::ifstream file(RECEIPTNET_RESOURCES_DIR "/logo.bmp", std::ios::binary);
+    const ByteString bytes{std::istreambuf_iterator<char>(file), {}};
+    return printing::rasterImageCommand(printing::readBmp(asBytes(bytes)));
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    // The window tests share their main() with tests that open no socket.
+    static void SetUpTestSuite() { sim::requirePrivateNetwork(); }
+
+    // Three printers showing the three forms of caption: the bare address
+    // (no model name), model and address, location with model and address.
+    void startPrinters(std::size_t count = 3, const std::function<void(VirtualPrinter&)>& adjust = {})
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VirtualPrinter printer = PrinterSimulator::makePrinter(i);
+            if (i == 0)
+                printer.modelName.clear();
+            if (i == 1)
+                printer.location.clear();
+            if (adjust)
+                adjust(printer);
+            simulator.addPrinter(printer);
+        }
+        simulator.start();
+    }
+
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QLatin1String(name)); }
+    QListView* list() { return form->findChild<QListView*>(QStringLiteral("ListBox1")); }
+    QString caption(int row) { return list()->model()->index(row, 0).data().toString(); }
+
+    bool allComplete(std::size_t count)
+    {
+        if (form->printers().size() < count)
+            return false;
+        for (std::size_t row = 0; row < count; ++row)
+            if (form->printers().at(row).Administrator.empty())
+                return false;
+        return true;
+    }
+
+    void searchAndWait(std::size_t count = 3)
+    {
+        button("Button1")->click();
+        ASSERT_TRUE(spinUntil([&] { return allComplete(count); }));
+    }
+
+    // The sender works on this thread's event loop, so the loop must run
+    // while the printer takes the job.
+    bool waitForJobs(const std::string& printer, std::size_t count)
+    {
+        return spinUntil([&] { return simulator.printJobs(printer).size() >= count; }, 10000);
+    }
+
+    void select(int row) { list()->setCurrentIndex(list()->model()->index(row, 0)); }
+
+    std::string address(std::size_t index) { return PrinterSimulator::makePrinter(index).address; }
+
+    PrinterSimulator simulator;
+    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(SearchScope::LoopbackOnly);
+};
+
+TEST_F(MainFormTest, SearchFillsTheListWithTheThreeCaptionFormsAsRepliesArrive)
+{
+    startPrinters();
+    // Row 2's texts as the list showed them, one entry per change.
+    QStringList shownForRow2;
+    auto note = [&] {
+        if (list()->model()->rowCount() > 2 && (shownForRow2.isEmpty() || shownForRow2.back() != caption(2)))
+            shownForRow2 << caption(2);
+    };
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, note);
+    QObject::connect(list()->model(), &QAbstractItemModel::dataChanged, note);
+
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(), QLatin1String("127.0.0.1"));
+    searchAndWait();
+    ASSERT_EQ(list()->model()->rowCount(), 3);
+    const QString a2 = QString::fromStdString(address(2));
+    EXPECT_EQ(caption(0), QString::fromStdString(address(0)));
+    EXPECT_EQ(caption(1), QStringLiteral("TM-T88V (%1)").arg(QString::fromStdString(address(1))));
+    EXPECT_EQ(caption(2), QStringLiteral("Caisse 3 (TM-T88V, %1)").arg(a2));
+    EXPECT_EQ(shownForRow2, (QStringList{a2, QStringLiteral("TM-T88V (%1)").arg(a2), caption(2)}));
+    EXPECT_EQ(list()->sizeHintForRow(0), 17);
+
+    // A second search refreshes the rows without adding any.
+    simulator.modify(address(2), [](VirtualPrinter& p) { p.location = "R\xE9serve"; });
+    button("Button1")->click();
+    ASSERT_TRUE(spinUntil([&] { return caption(2).startsWith(QStringLiteral("Réserve")); }));
+    EXPECT_EQ(list()->model()->rowCount(), 3);
+}
+
+TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
+{
+    startPrinters(1, [](VirtualPrinter& p) {
+        p.modelName = "<b>TM</b>";
+        p.location = "<i>Caisse</i>";
+    });
+    searchAndWait(1);
+    EXPECT_EQ(caption(0), QStringLiteral("<i>Caisse</i> (<b>TM</b>, %1)").arg(QString::fromStdString(address(0))));
+}
+
+struct PrintCase {
+    const char* button;
+    ByteString job;
+};
+
+class PrintButtons : public MainFormTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintButtons, SendExactlyTheirJobToTheSelectedPrinterOnly)
+{
+    startPrinters();
+    searchAndWait();
+    select(1);
+    button(GetParam().button)->click();
+    ASSERT_TRUE(waitForJobs(address(1), 1));
+    spinFor(50);
+    EXPECT_EQ(simulator.printJobs(address(1)), std::vector<ByteString>{GetParam().job});
+    EXPECT_TRUE(simulator.printJobs(address(0)).empty());
+    EXPECT_TRUE(simulator.printJobs(address(2)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PrintButtons,
+    ::testing::Values(PrintCase{"Button2", "Impression de texte simple\r\nSur plusieurs lignes\r\n"},
+                      PrintCase{"Button3", builtInRasterImage()}, PrintCase{"Button4", "\x1B\x69\x00"s},
+                      PrintCase{"Button5", "\x1B\x70\x30\x37\x79"s},
+                      PrintCase{"Button6", "\x1D\x68\x40\x1D\x48\x32\x1D\x6B\x04" "CODE39\x00"s}),
+    [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(MainFormTest, JobsClickedWhileOneIsSentFollowInOrder)
+{
+    startPrinters();
+    searchAndWait();
+    select(2);
+    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Reçu"));
+    for (const char* name : {"Button2", "Button4", "Button5"})
+        button(name)->click();
+    ASSERT_TRUE(waitForJobs(address(2), 3));
+    // The memo as typed, Windows-1252, with no line break added.
+    EXPECT_EQ(simulator.printJobs(address(2)),
+              (std::vector<ByteString>{"Re\xE7u"s, "\x1B\x69\x00"s, "\x1B\x70\x30\x37\x79"s}));
+}
+
+TEST_F(MainFormTest, WithNothingSelectedEveryButtonShowsThePromptAndConnectsNowhere)
+{
+    startPrinters();
+    searchAndWait();
+    ModalBoxWatcher watcher;
+    for (const char* name : {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"}) {
+        SCOPED_TRACE(name);
+        watcher.boxes.clear();
+        button(name)->click();
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_EQ(watcher.boxes[0].text, QString::fromUtf8(kPrompt));
+        EXPECT_EQ(watcher.boxes[0].title, QLatin1String(kApplicationTitle));
+        EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
+    }
+    spinFor(200);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(simulator.printJobs(address(i)).empty());
+}
+
+TEST_F(MainFormTest, ARefusedConnectionShowsTheSocketErrorAndTheNextClickConnects)
+{
+    startPrinters();
+    searchAndWait();
+    simulator.modify(address(0), [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Refuse; });
+    select(0);
+    ModalBoxWatcher watcher;
+    button("Button4")->click();
+    ASSERT_TRUE(spinUntil([&] { return !watcher.boxes.empty(); }));
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Erreur de socket # 10061\nConnexion refusée."));
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(watcher.boxes[0].title, QLatin1String(kApplicationTitle));
+
+    simulator.modify(address(0), [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Listen; });
+    button("Button4")->click();
+    ASSERT_TRUE(waitForJobs(address(0), 1));
+    EXPECT_EQ(simulator.printJobs(address(0)), std::vector<ByteString>{"\x1B\x69\x00"s});
+    EXPECT_EQ(watcher.boxes.size(), 1u);
+}
+
+TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxAndRegistersNobody)
+{
+    startPrinters(2, [](VirtualPrinter& p) {
+        if (p.address == PrinterSimulator::makePrinter(0).address)
+            p.status = 0x0100;
+    });
+    ModalBoxWatcher watcher;
+    button("Button1")->click();
+    ASSERT_TRUE(spinUntil([&] { return !form->printers().empty() && !form->printers().at(0).Administrator.empty(); }));
+    spinFor(100);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Protocol error"));
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
+    ASSERT_EQ(form->printers().size(), 1u);
+    EXPECT_EQ(form->printers().at(0).IP, address(1));
+}
+
+TEST_F(MainFormTest, ASearchThatCannotBindShowsTheErrorBoxAndKeepsTheList)
+{
+    startPrinters();
+    searchAndWait();
+    auto* interfaces = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    interfaces->addItem(QStringLiteral("192.0.2.1")); // not an address of this computer
+    interfaces->setCurrentIndex(interfaces->count() - 1);
+    ModalBoxWatcher watcher;
+    button("Button1")->click();
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_TRUE(watcher.boxes[0].text.startsWith(QStringLiteral("Erreur de socket # 10049\n")))
+        << watcher.boxes[0].text.toStdString();
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(list()->model()->rowCount(), 3);
+}
+
+TEST_F(MainFormTest, ClosingWhileRepliesStillArriveEndsCleanly)
+{
+    startPrinters(300);
+    form->show();
+    button("Button1")->click();
+    ASSERT_TRUE(spinUntil([&] { return form->printers().size() >= 10; }));
+    // The loop ends as the program's does: the window closes, exec returns.
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    EXPECT_EQ(QApplication::exec(), 0);
+    form.reset();
+    // Replies already on their way find no handler and no registry.
+    spinFor(200);
+}
+
+TEST_F(MainFormTest, ClosingWhileAJobIsStalledEndsAndDropsTheJobsWaitingBehindIt)
+{
+    startPrinters(1, [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Stall; });
+    searchAndWait(1);
+    select(0);
+    // More than the kernel's buffers take, so the job cannot finish.
+    const QString line = QString(79, QLatin1Char('x')) + QLatin1Char('\n');
+    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(line.repeated(100000));
+    form->show();
+    button("Button2")->click();
+    button("Button4")->click();
+    spinFor(200);
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    EXPECT_EQ(QApplication::exec(), 0);
+    form.reset();
+    simulator.modify(address(0), [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Listen; });
+    spinFor(200);
+    for (const ByteString& job : simulator.printJobs(address(0)))
+        EXPECT_NE(job, "\x1B\x69\x00"s);
+}
+
+} // namespace
+} // namespace receiptnet::ui
