@@ -22,7 +22,7 @@ ctest --preset sanitize -j2
 
 echo "== fuzzing for ${fuzz_seconds} s"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target reply_handler_fuzz bmp_reader_fuzz form_texts_fuzz
+cmake --build --preset fuzz --target reply_handler_fuzz bmp_reader_fuzz form_texts_fuzz receipt_renderer_fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Most of the time goes to what the network sends; the picture reader only
@@ -37,4 +37,7 @@ fuzz reply_handler_fuzz $((fuzz_seconds * 3 / 4)) 400
 fuzz bmp_reader_fuzz $((fuzz_seconds / 4)) 4096
 # The form text reader reads only built-in resources; a short run keeps it honest.
 fuzz form_texts_fuzz 10 4096
+# Print jobs come from any client of the print port; a short run of the
+# renderer over them.
+fuzz receipt_renderer_fuzz 10 8192
 echo "== all tests passed"

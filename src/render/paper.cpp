@@ -9,10 +9,9 @@ bool Paper::feedTo(int rows)
 {
     const bool fits = rows <= kMaxLength;
     rows = std::min(rows, kMaxLength);
-    if (rows > length_) {
-        dots_.resize(std::size_t(rows) * kWidth, std::uint8_t(Ink::None));
-        length_ = rows;
-    }
+    while (int(blocks_.size()) * kBlockRows < rows)
+        blocks_.emplace_back(std::size_t(kBlockRows) * kWidth, std::uint8_t(Ink::None));
+    length_ = std::max(length_, rows);
     return fits;
 }
 
@@ -20,7 +19,7 @@ Ink Paper::at(int x, int y) const
 {
     if (x < 0 || x >= kWidth || y < 0 || y >= length_)
         return Ink::None;
-    return Ink(dots_[std::size_t(y) * kWidth + std::size_t(x)]);
+    return Ink(row(y)[x]);
 }
 
 void Paper::fill(int x, int y, int width, int height, Ink ink)
@@ -28,7 +27,7 @@ void Paper::fill(int x, int y, int width, int height, Ink ink)
     const int left = std::max(x, 0), right = std::min(x + width, kWidth);
     const int top = std::max(y, 0), bottom = std::min(y + height, length_);
     for (int row = top; row < bottom && left < right; ++row)
-        std::memset(dots_.data() + std::size_t(row) * kWidth + left, int(ink), std::size_t(right - left));
+        std::memset(this->row(row) + left, int(ink), std::size_t(right - left));
 }
 
 QImage Paper::toImage() const
@@ -37,7 +36,7 @@ QImage Paper::toImage() const
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(31, 78, 158)});
     image.fill(0);
     for (int y = 0; y < length_; ++y)
-        std::memcpy(image.scanLine(y), dots_.data() + std::size_t(y) * kWidth, kWidth);
+        std::memcpy(image.scanLine(y), row(y), kWidth);
     // 180 dpi, so that viewers show the receipt at its printed size.
     const int dotsPerMetre = int(kDotsPerInch / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMetre);

@@ -33,7 +33,7 @@ public:
     void set(int x, int y, Ink ink)
     {
         if (x >= 0 && x < kWidth && y >= 0 && y < length_)
-            dots_[std::size_t(y) * kWidth + std::size_t(x)] = std::uint8_t(ink);
+            row(y)[x] = std::uint8_t(ink);
     }
     Ink at(int x, int y) const;
     /// Marks a rectangle, clipped like set().
@@ -43,7 +43,17 @@ public:
     QImage toImage() const;
 
 private:
-    std::vector<std::uint8_t> dots_;
+    // The roll grows in blocks of rows that never move, so a long receipt
+    // is not copied each time it outgrows its memory.
+    static constexpr int kBlockRows = 128;
+
+    std::uint8_t* row(int y) { return blocks_[std::size_t(y / kBlockRows)].data() + std::size_t(y % kBlockRows) * kWidth; }
+    const std::uint8_t* row(int y) const
+    {
+        return blocks_[std::size_t(y / kBlockRows)].data() + std::size_t(y % kBlockRows) * kWidth;
+    }
+
+    std::vector<std::vector<std::uint8_t>> blocks_;
     int length_ = 0;
 };
 

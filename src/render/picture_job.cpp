@@ -15,12 +15,15 @@ printing::GrayImage grayForPaper(const QImage& picture, int width)
     if (picture.isNull() || width <= 0)
         return {};
     const int height = std::max(1, int((qint64(picture.height()) * width + picture.width() / 2) / picture.width()));
-    QImage paper(width, height, QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    {
-        QPainter painter(&paper);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(0, 0, width, height), picture);
+    QImage paper = picture.size() == QSize(width, height)
+                       ? picture
+                       : picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (paper.hasAlphaChannel()) {
+        // What is transparent shows the paper, which is white.
+        QImage white(width, height, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QPainter(&white).drawImage(0, 0, paper);
+        paper = white;
     }
     const QImage gray = paper.convertToFormat(QImage::Format_Grayscale8);
     printing::GrayImage result{std::size_t(width), std::size_t(height), {}};

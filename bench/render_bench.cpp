@@ -1,0 +1,176 @@
+// How long the renderer takes, and how much memory it holds at its peak: a
+// typical receipt, a 1 MiB job, and a tall photo made into a picture job.
+
+#include "printing/bmp_reader.h"
+#include "printing/print_jobs.h"
+#include "render/picture_job.h"
+#include "render/receipt_renderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <malloc.h>
+#include <new>
+
+// Peak memory: every allocation of the process is counted, and a benchmark
+// reads the highest level one run reached above where it started.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    const std::size_t now = liveBytes += malloc_usable_size(block);
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block)
+        liveBytes -= malloc_usable_size(block);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
+
+namespace {
+
+using namespace receiptnet;
+
+ByteString builtInLogo()
+{
+    std::ifstream in(std::string(RECEIPTNET_RESOURCES_DIR) + "/logo.bmp", std::ios::binary);
+    const ByteString file{std::istreambuf_iterator<char>(in), {}};
+    return printing::buildFixedPrintJobs(printing::readBmp(asBytes(file))).FBitmapCommand;
+}
+
+// About 2 KB: a logo, a heading, forty article lines, a total, a barcode, a cut.
+ByteString typicalReceipt()
+{
+    ByteString job = "\x1B@\x1B" "a\x01" + builtInLogo() + "\n\x1D!\x11" "CAFE DU COIN\n\x1D!\x00\x1B" "a" + '\0';
+    for (int line = 0; line < 40; ++line)
+        job += "Article " + std::to_string(line) + "\t\t\t" + std::to_string(line * 3 % 17) + ".50\n";
+    job += "\x1B" "E\x01TOTAL\t\t\t123.45\n\x1B" "E" + std::string(1, '\0');
+    job += printing::BarcodeCommand(u"CODE39");
+    job += "\x1B" "d\x03\x1Bi" + std::string(1, '\0');
+    return job;
+}
+
+ByteString repeatedTo(const ByteString& piece, std::size_t size)
+{
+    ByteString job;
+    while (job.size() < size)
+        job += piece;
+    return job;
+}
+
+void runRender(benchmark::State& state, const ByteString& job)
+{
+    render::renderReceipt(job); // the glyphs are drawn once per process
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto receipt = render::renderReceipt(job);
+        rows = receipt.picture.height();
+        benchmark::DoNotOptimize(receipt.picture.constBits());
+    }
+    state.counters["job_KiB"] = double(job.size()) / 1024;
+    state.counters["paper_rows"] = rows;
+    state.counters["peak_MiB"] = double(peakBytes - before) / (1024 * 1024);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * job.size()));
+}
+
+void BM_TypicalReceipt(benchmark::State& state)
+{
+    runRender(state, typicalReceipt());
+}
+
+// A megabyte of receipts: the paper stops at 2 m, the rest is skipped.
+void BM_OneMebibyteOfReceipts(benchmark::State& state)
+{
+    runRender(state, repeatedTo(typicalReceipt(), 1 << 20));
+}
+
+// A megabyte of commands that print nothing: every byte is read.
+void BM_OneMebibyteOfStatusRequests(benchmark::State& state)
+{
+    runRender(state, repeatedTo("\x10\x04\x01", 1 << 20));
+}
+
+// A photo-like picture: gradients and noise, as a camera's picture has.
+QImage photo(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525 + 1013904223;
+            const int level = (x * 255 / width + y * 255 / height) / 2 + int(noise >> 28) - 8;
+            line[x] = qRgb(std::clamp(level, 0, 255), std::clamp(level + 20, 0, 255), std::clamp(level - 20, 0, 255));
+        }
+    }
+    return picture;
+}
+
+void runPicture(benchmark::State& state, const QImage& picture)
+{
+    const std::size_t before = liveBytes;
+    peakBytes = before;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const ByteString job = render::pictureJob(picture, {});
+        size = job.size();
+        benchmark::DoNotOptimize(job.data());
+    }
+    state.counters["job_KiB"] = double(size) / 1024;
+    state.counters["peak_MiB"] = double(peakBytes - before) / (1024 * 1024);
+}
+
+// 4000 rows at the paper's width: dithering and banding only.
+void BM_PictureJob512x4000(benchmark::State& state)
+{
+    runPicture(state, photo(512, 4000));
+}
+
+// A camera's 3000 x 4000 photo, scaled down to 512 x 683 first.
+void BM_PictureJob3000x4000Photo(benchmark::State& state)
+{
+    runPicture(state, photo(3000, 4000));
+}
+
+BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMebibyteOfStatusRequests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureJob512x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureJob3000x4000Photo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
