@@ -1,6 +1,7 @@
 // Throughput of one 1 MiB print job from the sender to a simulated printer,
-// connect to end-of-stream, over loopback. Opens sockets: run it through
-// scripts/in-netns.sh.
+// connect to the printer having had every byte, over loopback: to a silent
+// printer, and to one that talks back (status bytes on connect and after
+// every 4 KiB it reads). Opens sockets: run it through scripts/in-netns.sh.
 
 #include "net/print_job_sender.h"
 #include "sim/printer_simulator.h"
@@ -23,8 +24,10 @@ constexpr benchmark::IterationCount kJobs = 64;
 void BM_SendOneMebibyteJob(benchmark::State& state)
 {
     sim::PrinterSimulator simulator;
-    const std::string printer = sim::PrinterSimulator::makePrinter(0).address;
-    simulator.addPrinter(sim::PrinterSimulator::makePrinter(0));
+    sim::VirtualPrinter simulated = sim::PrinterSimulator::makePrinter(0);
+    simulated.printPortHabits.talksBack = state.range(0) != 0;
+    const std::string printer = simulated.address;
+    simulator.addPrinter(simulated);
     simulator.start();
 
     ByteString job(kJobSize, '\0');
@@ -63,7 +66,13 @@ void BM_SendOneMebibyteJob(benchmark::State& state)
     if (!identical || received != sent)
         state.SkipWithError("the printer kept other bytes than were sent");
 }
-BENCHMARK(BM_SendOneMebibyteJob)->Iterations(kJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SendOneMebibyteJob)
+    ->ArgName("talks_back")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kJobs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

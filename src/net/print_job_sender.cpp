@@ -34,7 +34,7 @@ constexpr int kTimedOut = 10060;          // the printer took nothing for the wh
 // Acknowledgements raise no event, so while the last bytes travel the send
 // queue is looked at this often; while writing, the patience is checked at
 // the slower pace.
-constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(5);
+constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(1);
 constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
 // What one round reads of a printer that talks without pause, so that it
 // cannot keep the event loop to itself.
