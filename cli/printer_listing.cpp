@@ -43,23 +43,6 @@ std::string jsonString(const std::string& utf8)
     return out + "\"";
 }
 
-// Controls of either range: C0, DEL and C1, which terminals act on.
-bool isControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
-// As lines, each control shows as "?".
-std::string displayText(const ByteString& bytes)
-{
-    ByteString shown = bytes;
-    const std::u16string characters = cp1252::decode(bytes); // one per byte
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (isControl(characters[i]))
-            shown[i] = '?';
-    return cp1252::toUtf8(shown);
-}
-
 } // namespace
 
 std::string listingText(const PrinterRegistry& registry)
@@ -67,9 +50,9 @@ std::string listingText(const PrinterRegistry& registry)
     std::string out;
     for (std::size_t row = 0; row < registry.size(); ++row) {
         const TPrinterInfo& p = registry.at(row);
-        out += displayText(PrinterCaption(p));
+        out += cp1252::toTerminalLine(PrinterCaption(p));
         if (!p.MACAddress.empty())
-            out += "  MAC " + p.MACAddress + "  serial " + displayText(p.SerialNumber) + "  hw "
+            out += "  MAC " + p.MACAddress + "  serial " + cp1252::toTerminalLine(p.SerialNumber) + "  hw "
                    + versionText(p.HardwareVersion) + "  sw " + versionText(p.SoftwareVersion);
         if (!p.IPAddress.empty())
             out += "  address " + p.IPAddress + " mask " + p.SubnetMask + " gateway " + p.Gateway;

@@ -77,6 +77,17 @@ std::string toUtf8(std::string_view bytes)
     return out;
 }
 
+std::string toTerminalLine(std::string_view bytes)
+{
+    ByteString shown(bytes);
+    for (char& b : shown) {
+        const char16_t c = decodeByte(static_cast<std::uint8_t>(b));
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            b = '?';
+    }
+    return toUtf8(shown);
+}
+
 ByteString fromUtf8(std::string_view utf8)
 {
     ByteString out;

@@ -19,6 +19,10 @@ ByteString encode(std::u16string_view text);
 /// decode() straight to UTF-8, for terminals and JSON.
 std::string toUtf8(std::string_view bytes);
 
+/// toUtf8() for a terminal line: every control character of either range
+/// (C0, DEL, C1), which terminals would act on, shows as "?".
+std::string toTerminalLine(std::string_view bytes);
+
 /// UTF-8 (as typed on a command line) straight to Windows-1252 bytes.
 /// Malformed UTF-8 sequences become "?".
 ByteString fromUtf8(std::string_view utf8);

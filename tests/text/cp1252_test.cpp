@@ -107,3 +107,16 @@ TEST(Cp1252Test, DecodeOfHighBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Cp1252TerminalLineTest, ControlsOfBothRangesShowAsQuestionMarks)
+{
+    using receiptnet::cp1252::toTerminalLine;
+    EXPECT_EQ(toTerminalLine("Caf\xE9 \x80"), "Caf\u00E9 \u20AC");
+    EXPECT_EQ(toTerminalLine("\x1B[2J\t\x7F\x81\x9D"), "?[2J????");
+    // 0x9E is a letter in this code page, not a C1 control.
+    EXPECT_EQ(toTerminalLine("\x9E"), "\u017E");
+}
+
+} // namespace
