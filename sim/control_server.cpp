@@ -19,6 +19,9 @@ constexpr int kSocketBufferBytes = 8 << 20;
 // milliseconds, as on a busy shop network.
 constexpr std::size_t kRepliesBeforeRest = 16;
 constexpr auto kRest = std::chrono::microseconds(50);
+// Replies waiting out a printer's delay, at most: a flood of requests to a
+// slow printer costs a bounded amount of memory.
+constexpr std::size_t kMostLateReplies = 65536;
 // Large enough for any UDP datagram, so every one is recorded whole.
 constexpr std::size_t kLargestDatagram = 65536;
 
@@ -128,7 +131,9 @@ void ControlServer::receiveWaiting()
             printersMoved_();
         for (OutgoingReply& reply : delivery.replies) {
             if (reply.delay.count() > 0) {
-                late_.emplace(Clock::now() + reply.delay, std::move(reply));
+                // Lost beyond the bound, as a printer's full queue would lose it.
+                if (late_.size() < kMostLateReplies)
+                    late_.emplace(Clock::now() + reply.delay, std::move(reply));
                 continue;
             }
             for (std::size_t copy = 0; copy < reply.copies && !stopping_; ++copy) {

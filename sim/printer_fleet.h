@@ -47,13 +47,6 @@ struct PrintPortPlan {
     PrintPortHabits habits;
 };
 
-/// What a printer remembers of the datagrams it received: the most recent
-/// ones, at most this many and this many bytes (the newest always, whatever
-/// its size), so that a flood costs a bounded amount of memory. A broadcast
-/// is held once for the whole fleet.
-inline constexpr std::size_t kRecordedDatagrams = 32;
-inline constexpr std::size_t kRecordedBytes = 16 * 1024;
-
 class PrinterFleet {
 public:
     /// An empty fleet; jobs are also written to jobFolder unless it is empty,

@@ -2,10 +2,18 @@
 
 #include "text/byte_string.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace receiptnet::sim {
+
+/// What a printer remembers of the datagrams it received: the most recent
+/// ones, at most this many and this many bytes (the newest always, whatever
+/// its size), so that a flood costs a bounded amount of memory. A broadcast
+/// is held once for the whole fleet.
+inline constexpr std::size_t kRecordedDatagrams = 32;
+inline constexpr std::size_t kRecordedBytes = 16 * 1024;
 
 /// A datagram as a simulated printer received it.
 struct RecordedDatagram {

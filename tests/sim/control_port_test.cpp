@@ -112,6 +112,29 @@ INSTANTIATE_TEST_SUITE_P(Destinations, ProbeTest,
                                            ProbeCase{"OnePrinter", kSecond, {kSecond}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A flood costs a bounded amount of memory: a printer remembers only its
+// most recent datagrams, and counts every one.
+TEST_F(ControlPortTest, RemembersOnlyTheMostRecentDatagramsButCountsThemAll)
+{
+    constexpr std::size_t kSent = kRecordedDatagrams + 8;
+    for (std::size_t i = 0; i < kSent; ++i) {
+        client.send(kFirst, "noise " + std::to_string(i));
+        if (i % 8 == 7)
+            expectNothingElse(); // paced, so that the kernel keeps every one
+    }
+    ASSERT_TRUE(simulator.waitForDatagrams(kFirst, kSent, 5s));
+    const auto kept = simulator.received(kFirst);
+    ASSERT_EQ(kept.size(), kRecordedDatagrams);
+    EXPECT_EQ(kept.front().bytes, "noise " + std::to_string(kSent - kRecordedDatagrams));
+    EXPECT_EQ(kept.back().bytes, "noise " + std::to_string(kSent - 1));
+
+    const ByteString large(kRecordedBytes, 'L');
+    client.send(kFirst, large);
+    expectNothingElse();
+    EXPECT_EQ(simulator.received(kFirst), (std::vector{RecordedDatagram{large, "127.0.0.1", client.port(), kFirst}}))
+        << "the newest is kept whatever its size, alone when it fills the bytes";
+}
+
 TEST_F(ControlPortTest, RecordsEveryDatagramWholeEvenUnanswered)
 {
     const ByteString noise = "hello printer";

@@ -106,6 +106,26 @@ TEST_F(PrintPortTest, ConcurrentConnectionsEachKeepTheirExactBytes)
     EXPECT_TRUE(simulator.printJobs(kSecond).empty());
 }
 
+// Long-running simulators keep jobs on disk only: memory holds the part
+// the observers asked for.
+TEST(PrintPortMemoryTest, JobBeyondTheKeptBytesGoesWholeToItsFileOnly)
+{
+    const std::filesystem::path folder = makeJobFolder();
+    {
+        PrinterSimulator simulator(SimulatorOptions{.jobFolder = folder, .keptJobBytes = 10});
+        simulator.addPrinter(PrinterSimulator::makePrinter(0));
+        simulator.start();
+        const ByteString job = binaryJob(1 << 20, 3);
+        FileDescriptor connection = connectTo(kFirst);
+        writeAll(connection, job);
+        finishJob(connection);
+        ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+        EXPECT_EQ(simulator.printJobs(kFirst), std::vector<ByteString>{job.substr(0, 10)});
+        EXPECT_TRUE(fileContent(folder / "127.0.0.2-0001.bin") == job);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PrintPortTest, RefusingPrinterIsNotListening)
 {
     simulator.modify(kFirst, [](VirtualPrinter& p) { p.printPort = PrintPort::Refuse; });
