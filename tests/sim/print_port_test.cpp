@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace receiptnet::sim {
 namespace {
@@ -57,6 +59,14 @@ ByteString fileContent(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Every byte value, zero included, and enough of them to take many reads.
@@ -124,6 +134,34 @@ TEST(PrintPortMemoryTest, JobBeyondTheKeptBytesGoesWholeToItsFileOnly)
         EXPECT_TRUE(fileContent(folder / "127.0.0.2-0001.bin") == job);
     }
     std::filesystem::remove_all(folder);
+}
+
+// A printer that cannot accept for want of descriptors leaves the
+// connection waiting and rests instead of spinning on its listener.
+TEST(PrintPortDescriptorTest, OutOfDescriptorsNeitherSpinsNorLosesTheJob)
+{
+    PrinterSimulator simulator;
+    simulator.addPrinter(PrinterSimulator::makePrinter(0));
+    simulator.start();
+    FileDescriptor connection(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket"));
+    rlimit limit{};
+    orThrow(::getrlimit(RLIMIT_NOFILE, &limit), "getrlimit");
+    const rlimit raised = limit;
+    limit.rlim_cur = rlim_t(connection.get()) + 1; // no descriptor left above this one
+    orThrow(::setrlimit(RLIMIT_NOFILE, &limit), "setrlimit");
+    const sockaddr_in printPort = socketAddress(kFirst, kPrintPort);
+    const int connected = ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort);
+    const double cpuBefore = processCpuSeconds();
+    std::this_thread::sleep_for(500ms);
+    const double cpuSpent = processCpuSeconds() - cpuBefore;
+    orThrow(::setrlimit(RLIMIT_NOFILE, &raised), "setrlimit");
+    ASSERT_EQ(connected, 0);
+    EXPECT_LT(cpuSpent, 0.05) << "a thread spun while no descriptor was left";
+
+    writeAll(connection, "waited");
+    finishJob(connection);
+    ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+    EXPECT_EQ(simulator.printJobs(kFirst), std::vector<ByteString>{"waited"});
 }
 
 TEST_F(PrintPortTest, RefusingPrinterIsNotListening)
