@@ -39,7 +39,7 @@ RenderedReceipt renderReceipt(std::string_view job)
                              ": unknown command; its length is unknown, so the rest is not drawn");
             else
                 printer.note(hexBytes(here.first(1)) + ": control byte ignored");
-            at += row ? 0 : 1;
+            ++at;
             continue;
         }
         const auto rest = here.subspan(row->bytes.size());
