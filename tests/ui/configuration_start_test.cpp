@@ -8,6 +8,7 @@
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 #include "support/event_loop.h"
+#include "ui/modal_box_watcher.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@ namespace {
 
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::ModalBoxWatcher;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
 
@@ -167,6 +169,19 @@ TEST_F(ConfigurationStartTest, TwoPrintersConfiguredAtOnce)
     EXPECT_EQ(simulator.printer(address(0)).administrator, "Marie");
     EXPECT_EQ(simulator.printer("127.0.0.61").administrator, "admin");
     EXPECT_EQ(caption(1), QStringLiteral("Caisse 2 (TM-T88V, 127.0.0.61)"));
+}
+
+TEST_F(ConfigurationStartTest, ABindingThatFailsShowsTheErrorBox)
+{
+    startPrinters(1);
+    record(0).LocalIP = "192.0.2.1"; // an interface that has gone away
+    ModalBoxWatcher watcher;
+    configure(0, typeThenOk("Edit12", "Comptoir"));
+    spinFor(100);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(record(0).ConfigStep, 1) << "prepared, though nothing went out";
+    EXPECT_EQ(simulator.received(address(0)).size(), kDiscoveryDatagrams);
 }
 
 } // namespace
