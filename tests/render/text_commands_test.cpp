@@ -1,4 +1,4 @@
-// Text and its print modes: where a command puts the ink, as a table.
+// Text, its print modes and pictures: where a command puts the ink, as a table.
 
 #include "paper_checks.h"
 
@@ -62,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnderlineRunsUnderTheCell", "\x1B-\x02_\n"_b, {0, 0, 12, 24}, 30, 24},
         TextCase{"InitializeResetsSizes", "\x1D!\x11\x1B@H\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"SpacesPrintNothing", "   \n"_b, {}, 30, 0},
-        TextCase{"RealTimeRequestsAreIgnored", "\x10\x04\x01H\n"_b, {0, 0, 12, 24}, 30}),
+        TextCase{"RealTimeRequestsAreIgnored", "\x10\x04\x01H\n"_b, {0, 0, 12, 24}, 30},
+        // Pictures in the line and on their own.
+        TextCase{"BitImage24DotDoubleDensity", "\x1B*\x21\x02\x00\xFF\xFF\xFF\xFF\xFF\xFF\n"_b, {0, 0, 2, 24}, 30, 48},
+        TextCase{"BitImage8DotSingleDensityIsTwoByThree", "\x1B*\x00\x01\x00\xFF\n"_b, {0, 0, 2, 24}, 30, 48},
+        TextCase{"BitImageStandsOnTheBaselineWithText", "\x1B*\x01\x01\x00\x01H\n"_b, {0, 0, 13, 24}, 30},
+        TextCase{"RasterQuadrupleSize", "\x1Dv0\x03\x01\x00\x01\x00\x80"_b, {0, 0, 2, 2}, 2, 4},
+        TextCase{"RasterIsJustified", "\x1B" "a\x02\x1Dv0\x00\x01\x00\x01\x00\x01"_b, {511, 0, 1, 1}, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextCommandsTest, EmphasisAddsInk)
