@@ -12,7 +12,9 @@
 #include "ui/message_boxes.h"
 #include "ui/modal_result.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QImage>
 #include <QUrl>
 
@@ -226,8 +228,11 @@ void TMainForm::Image2Click(QObject* sender)
 
 void TMainForm::Label3Click()
 {
+    QUrl address(QString::fromUtf8(kWebAddress));
+    if (address.isRelative())
+        address = QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(address.path()));
     // Without a browser nothing opens, and there is nothing to tell the user.
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(kWebAddress)));
+    QDesktopServices::openUrl(address);
 }
 
 void TMainForm::Label6Click()

@@ -9,7 +9,8 @@ namespace receiptnet::ui {
 /// The notice line (Label4).
 extern const char* const kNoticeText;
 
-/// The web link (Label3): its caption and the address it opens.
+/// The web link (Label3): its caption and the address it opens; a relative
+/// address is a file relative to the program's folder.
 extern const char* const kWebCaption;
 extern const char* const kWebAddress;
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as a user or a package would,
+# and checks what a desktop finds there: a valid desktop entry naming an
+# installed program and icon, and programs that start.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+entry="$prefix/share/applications/receiptnet.desktop"
+desktop-file-validate "$entry"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ -x "$prefix/bin/${exec_line%% *}" ] || { echo "Exec=$exec_line is not an installed program" >&2; exit 1; }
+icon="$prefix/share/icons/hicolor/256x256/apps/$(sed -n 's/^Icon=//p' "$entry").png"
+file "$icon" | grep -q 'PNG image data, 256 x 256' || { echo "no 256 x 256 PNG icon at $icon" >&2; exit 1; }
+[ -f "$prefix/share/doc/receiptnet/README.md" ] || { echo "README not installed" >&2; exit 1; }
+
+# Each program starts and answers --help.
+QT_QPA_PLATFORM=offscreen "$prefix/bin/receiptnet" --help | grep -q -- '--demo'
+"$prefix/bin/receiptnet-cli" --help | grep -q discover
+"$prefix/bin/receiptnet-sim" --help | grep -q -- '--printers'
+echo "installed and started from $prefix"

@@ -1,0 +1,56 @@
+// The demo a newcomer starts with no printer: the window against the
+// program's own simulated printers, searching from loopback, every print
+// button landing a job file in the demo's folder.
+
+#include "demo_printers.h"
+
+#include "sim/private_network.h"
+#include "support/event_loop.h"
+#include "ui/main_form.h"
+
+#include <QComboBox>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace receiptnet::app {
+namespace {
+
+using receiptnet::testing::spinUntil;
+
+std::size_t filesIn(const std::filesystem::path& folder)
+{
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFile)
+{
+    sim::requirePrivateNetwork();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path jobs = folder.filePath(QStringLiteral("jobs")).toStdString();
+    DemoPrinters printers(jobs);
+    ui::TMainForm form(ui::SearchScope::LoopbackOnly);
+
+    auto* interfaces = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_EQ(interfaces->count(), 1);
+    EXPECT_EQ(interfaces->currentText(), QLatin1String("127.0.0.1"));
+
+    form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    ASSERT_TRUE(spinUntil([&] {
+        return form.printers().size() == printers.addresses().size() &&
+               !form.printers().at(form.printers().size() - 1).Administrator.empty();
+    }));
+    auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const char* buttons[] = {"Button2", "Button3", "Button4", "Button5", "Button6"};
+    for (const char* name : buttons)
+        form.findChild<QPushButton*>(QLatin1String(name))->click();
+    EXPECT_TRUE(spinUntil([&] { return filesIn(jobs) == std::size(buttons); }, 10000)) << filesIn(jobs);
+}
+
+} // namespace
+} // namespace receiptnet::app
