@@ -1,7 +1,6 @@
 #include "file_job_options.h"
 
-#include "job_files.h"
-
+#include "render/job_pictures.h"
 #include "render/paper.h"
 #include "render/picture_job.h"
 
@@ -72,7 +71,7 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
     }
     try {
         if (parser.isSet(file_))
-            job = readJobFile(parser.value(file_));
+            job = render::readJobFile(parser.value(file_));
         if (!parser.isSet(image_))
             return std::nullopt;
         QImageReader reader(parser.value(image_));
@@ -96,7 +95,7 @@ std::optional<int> FileJobOptions::writePreview(const QCommandLineParser& parser
     if (!parser.isSet(preview_))
         return std::nullopt;
     try {
-        cli::writePreview(job, parser.value(preview_)); // its notes are on the picture
+        render::writeJobPicture(job, parser.value(preview_)); // its notes are on the picture
         std::printf("preview written to %s\n", qPrintable(parser.value(preview_)));
         return std::nullopt;
     } catch (const std::runtime_error& error) {

@@ -3,11 +3,10 @@
 
 #include "cli_command.h"
 #include "command_line.h"
-#include "job_files.h"
+
+#include "render/job_pictures.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <stdexcept>
@@ -32,17 +31,13 @@ int runPreview(const QStringList& arguments)
         return 2;
     }
     const QString jobPath = parser.positionalArguments().first();
-    const QFileInfo jobFile(jobPath);
-    QString pngPath = parser.isSet(outputOption) ? parser.value(outputOption)
-                                                 : jobFile.dir().filePath(jobFile.completeBaseName() + ".png");
-    if (!parser.isSet(outputOption) && QFileInfo(pngPath) == jobFile)
-        pngPath = jobPath + ".png"; // never draw over the job itself
+    const QString pngPath = parser.isSet(outputOption) ? parser.value(outputOption) : render::pictureBeside(jobPath);
     try {
-        const auto notes = writePreview(readJobFile(jobPath), pngPath);
+        const auto notes = render::writeJobPicture(render::readJobFile(jobPath), pngPath);
         std::printf("%s\n", qPrintable(pngPath));
         if (parser.isSet(notesOption))
             for (const auto& note : notes)
-                std::printf("%s\n", note.c_str());
+                std::printf("offset %zu: %s\n", note.offset, note.text.c_str());
         return 0;
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "receiptnet-cli preview: %s\n", error.what());

@@ -1,34 +1,40 @@
-#include "job_files.h"
+#include "render/job_pictures.h"
 
 #include "render/receipt_renderer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
-namespace receiptnet::cli {
+namespace receiptnet::render {
 
 ByteString readJobFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    // Read one byte past the limit, so that a file still growing is caught too.
+    // One byte past the limit, so that a file still growing is caught too.
     const QByteArray bytes = file.read(kMaxJobFileBytes + 1);
     if (bytes.size() > kMaxJobFileBytes)
         throw std::runtime_error(path.toStdString() + " is larger than 16 MiB, too large for a print job");
     return ByteString(bytes.constData(), std::size_t(bytes.size()));
 }
 
-std::vector<std::string> writePreview(const ByteString& job, const QString& pngPath)
+QString pictureBeside(const QString& jobPath)
 {
-    const render::RenderedReceipt receipt = render::renderReceipt(job);
-    if (!receipt.picture.save(pngPath, "PNG"))
-        throw std::runtime_error("cannot write " + pngPath.toStdString());
-    std::vector<std::string> notes;
-    for (const auto& note : receipt.notes)
-        notes.push_back("offset " + std::to_string(note.offset) + ": " + note.text);
-    return notes;
+    const QFileInfo job(jobPath);
+    const QString picture = job.dir().filePath(job.completeBaseName() + ".png");
+    return QFileInfo(picture) == job ? jobPath + ".png" : picture;
 }
 
-} // namespace receiptnet::cli
+std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath)
+{
+    RenderedReceipt receipt = renderReceipt(job);
+    if (!receipt.picture.save(pngPath, "PNG"))
+        throw std::runtime_error("cannot write " + pngPath.toStdString());
+    return std::move(receipt.notes);
+}
+
+} // namespace receiptnet::render

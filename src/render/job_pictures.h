@@ -1,0 +1,33 @@
+#pragma once
+
+// Job files and the pictures of them, for the command line and the
+// simulated printers alike.
+
+#include "render/rendered_receipt.h"
+#include "text/byte_string.h"
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+namespace receiptnet::render {
+
+/// Job files larger than this are refused: a receipt is kilobytes, and the
+/// whole file is held in memory to be sent or drawn.
+inline constexpr qint64 kMaxJobFileBytes = 16 * 1024 * 1024;
+
+/// The bytes of a job file, unchanged; throws std::runtime_error naming the
+/// file when it cannot be read or is larger than kMaxJobFileBytes.
+ByteString readJobFile(const QString& path);
+
+/// Where the picture of a job file goes: beside it, with .png for its
+/// extension (never the job file itself).
+QString pictureBeside(const QString& jobPath);
+
+/// Draws a job as the printer would print it and writes the picture as a
+/// PNG; returns the notes. Throws std::runtime_error when the picture cannot
+/// be written. Needs a QGuiApplication (see glyphFor).
+std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath);
+
+} // namespace receiptnet::render
