@@ -290,6 +290,12 @@ void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
 {
     if (!line_.empty())
         printAndFeed(0);
+    // Every symbology takes at least a dot per byte of data: longer data
+    // cannot fit, and is not encoded at all, however long the job makes it.
+    if (data.size() > std::size_t(areaWidth_)) {
+        note("barcode not printed: " + std::to_string(data.size()) + " bytes of data cannot fit the print area");
+        return;
+    }
     auto encoded = encodeBarcode(symbology, data, barcodeModule_);
     if (const auto* why = std::get_if<std::string>(&encoded)) {
         note("barcode not printed: " + *why);

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Code128WithoutCodeSet", ByteString("A\n\x1Dk\x49\x03" "abc"), "starts with {A", 2, true},
         HostileCase{"BarcodeWiderThanThePaper", ByteString("A\n\x1Dw\x06\x1Dk\x04") + ByteString(20, 'W') + '\0',
                     "dots wide, the print area 512", 5, true},
+        HostileCase{"MegabyteOfBarcodeData", ByteString("A\n\x1Dk\x04") + ByteString(1 << 20, 'A') + '\0',
+                    "1048576 bytes of data cannot fit", 2, true},
         HostileCase{"RasterModeUnknown", ByteString("A\n\x1Dv0\x09\x01\x00\x01\x00\xFF", 11), "raster mode unknown", 2, true},
         HostileCase{"CodeTableNotDrawn", ByteString("A\n\x1Bt\x13"), "code table 19 is not drawn", 2, true},
         HostileCase{"EndlessFeedsStopAtTwoMetres", ByteString("A\n\x1B\x33\xFF") + repeated("\x1B" "d\xFF", 10),
