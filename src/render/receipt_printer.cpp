@@ -18,7 +18,7 @@ constexpr int kDefaultTabEvery = 8;
 constexpr std::size_t kMaxTabs = 32;
 // ESC $ can move back along a line, so a job could stack characters on one
 // line for ever; the line prints once it holds this many.
-constexpr std::size_t kMaxLineItems = 4096;
+constexpr std::size_t kMaxLineItems = 512;
 // Notes past this many are summed up in one, so a job of junk bytes cannot
 // fill the paper with them.
 constexpr std::size_t kMaxNotes = 100;
@@ -212,11 +212,20 @@ void ReceiptPrinter::drawItem(const LineItem& item, int left, int top)
     const Ink ink = item.reverse ? Ink::None : Ink::Black;
     if (item.reverse)
         paper_.fill(left, top, item.width, item.height(), Ink::Black);
+    // Emphasis prints each dot twice, the second one dot to the right.
+    const auto inked = [&](int x, int y) {
+        return x < dots.width && (dots.at(x, y) || (item.emphasized && x > 0 && dots.at(x - 1, y)));
+    };
     for (int y = 0; y < dots.height; ++y)
-        for (int x = 0; x < dots.width; ++x)
-            // Emphasis prints each dot twice, the second one dot to the right.
-            if (dots.at(x, y) || (item.emphasized && x > 0 && dots.at(x - 1, y)))
-                paper_.fill(left + x * item.scaleX, top + y * item.scaleY, item.scaleX, item.scaleY, ink);
+        for (int x = 0; x < dots.width; ++x) {
+            if (!inked(x, y))
+                continue;
+            const int start = x;
+            while (inked(x + 1, y))
+                ++x;
+            paper_.fill(left + start * item.scaleX, top + y * item.scaleY, (x + 1 - start) * item.scaleX, item.scaleY,
+                        ink);
+        }
     if (item.underline > 0 && !item.reverse)
         paper_.fill(left, top + item.height() - item.underline, item.width, item.underline, Ink::Black);
 }
