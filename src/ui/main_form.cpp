@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace receiptnet::ui {
@@ -70,6 +71,7 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
         blue.setColor(QPalette::WindowText, Qt::blue);
         link->setPalette(blue);
     }
+    fitAutoSizeLabels();
 
     ui_->ListBox1->setModel(&listModel_);
     ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
@@ -83,6 +85,22 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
 TMainForm::~TMainForm()
 {
     runGuarded([this] { FormDestroy(); });
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        fitAutoSizeLabels();
+    return QWidget::event(event);
+}
+
+void TMainForm::fitAutoSizeLabels()
+{
+    // These labels were designed to take the size of their text. The layout
+    // gives the size the text had when designed; a font that draws a pixel
+    // wider must not cut the last letter, so they grow, never shrink.
+    for (QLabel* label : std::initializer_list<QLabel*>{ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label6, ui_->Label7})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 }
 
 void TMainForm::applyDesignFonts()

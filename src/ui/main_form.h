@@ -66,7 +66,12 @@ public slots:
     /// Opens the mail link.
     void Label6Click();
 
+protected:
+    /// Labels whose text changed ask for a new layout: they grow to fit it.
+    bool event(QEvent* event) override;
+
 private:
+    void fitAutoSizeLabels();
     void FormCreate();
     void FormDestroy();
     void applyDesignFonts();

@@ -5,6 +5,7 @@
 #include "ui/main_form.h"
 #include "ui/maker_links.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -24,6 +25,7 @@ struct ControlRow {
     QRect geometry;
     QString text; // null: the control shows no text of its own
     int tag;
+    bool autoSize = false; // grows wider when its text needs it
 };
 
 const QString kNoText;
@@ -34,13 +36,13 @@ std::vector<ControlRow> designedControls()
                                            "réseau et lancer une impression SANS driver imprimante !");
     return {
         {"Label1", "QLabel", "MainForm", {24, 24, 665, 36}, wrapped, 0},
-        {"Label2", "QLabel", "MainForm", {24, 88, 105, 17}, QStringLiteral("Interface réseau"), 0},
-        {"Label3", "receiptnet::ui::ClickLabel", "MainForm", {592, 352, 140, 17}, QString::fromUtf8(kWebCaption), 0},
-        {"Label4", "QLabel", "MainForm", {24, 352, 149, 17}, QString::fromUtf8(kNoticeText), 0},
-        {"Label6", "receiptnet::ui::ClickLabel", "MainForm", {288, 352, 131, 17}, QString::fromUtf8(kMailCaption), 0},
+        {"Label2", "QLabel", "MainForm", {24, 88, 105, 17}, QStringLiteral("Interface réseau"), 0, true},
+        {"Label3", "receiptnet::ui::ClickLabel", "MainForm", {592, 352, 140, 17}, QString::fromUtf8(kWebCaption), 0, true},
+        {"Label4", "QLabel", "MainForm", {24, 352, 149, 17}, QString::fromUtf8(kNoticeText), 0, true},
+        {"Label6", "receiptnet::ui::ClickLabel", "MainForm", {288, 352, 131, 17}, QString::fromUtf8(kMailCaption), 0, true},
         {"Image2", "receiptnet::ui::ClickLabel", "MainForm", {696, 24, 30, 19}, kNoText, 1},
         {"Image3", "receiptnet::ui::ClickLabel", "MainForm", {696, 48, 30, 19}, kNoText, 2},
-        {"Label7", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Veuillez sélectionner une imprimante"), 0},
+        {"Label7", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Veuillez sélectionner une imprimante"), 0, true},
         {"Button1", "QPushButton", "MainForm", {24, 144, 257, 33}, QStringLiteral("Rechercher les imprimants"), 0},
         {"ListBox1", "QListView", "MainForm", {24, 192, 257, 105}, kNoText, 0},
         {"ComboBox1", "QComboBox", "MainForm", {24, 112, 257, 25}, kNoText, 0},
@@ -89,7 +91,14 @@ TEST_F(MainFormLayoutTest, EveryControlHasItsNameKindParentPlaceTextAndTag)
         ASSERT_NE(widget, nullptr);
         EXPECT_STREQ(widget->metaObject()->className(), row.kind);
         EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(row.parent));
-        EXPECT_EQ(widget->geometry(), row.geometry);
+        if (row.autoSize) {
+            EXPECT_EQ(widget->pos(), row.geometry.topLeft());
+            EXPECT_EQ(widget->height(), row.geometry.height());
+            EXPECT_GE(widget->width(), row.geometry.width());
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+        } else {
+            EXPECT_EQ(widget->geometry(), row.geometry);
+        }
         if (!row.text.isNull()) {
             EXPECT_EQ(shownText(widget), row.text);
         }
@@ -178,6 +187,16 @@ TEST_F(MainFormLayoutTest, HiddenPromptTooltipsCursorsAndPictures)
     for (QLabel* label : form.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
     EXPECT_FALSE(control<QComboBox>("ComboBox1")->isEditable());
+}
+
+TEST_F(MainFormLayoutTest, LabelsSizedByTheirTextGrowWhenItChanges)
+{
+    form.show();
+    auto* heading = control<QLabel>("Label2");
+    heading->setText(QStringLiteral("Une interface réseau au nom bien plus long"));
+    QApplication::processEvents();
+    EXPECT_GE(heading->width(), heading->sizeHint().width());
+    EXPECT_EQ(heading->pos(), QPoint(24, 88));
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+// Takes screenshots of the main window on a real X server (Xvfb, through
+// tools/screenshots.sh) against simulated printers: at start, after a
+// search, the selection prompt and an error box. For looking at the window
+// with one's own eyes: that texts fit their controls and nothing overlaps.
+//   window_screenshots OUTPUT_DIR
+
+#include "sim/printer_simulator.h"
+#include "sim/private_network.h"
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using receiptnet::sim::PrinterSimulator;
+
+void spinUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void settle()
+{
+    spinUntil([] { return false; }, 300);
+}
+
+void shoot(const QDir& folder, const char* name)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    if (!QGuiApplication::primaryScreen()->grabWindow(0).save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+// Clicks button and, once the message box it opens has been drawn, takes
+// the screenshot and closes the box.
+void shootBox(const QDir& folder, const char* name, QPushButton* button)
+{
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            watcher.stop();
+            settle();
+            shoot(folder, name);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watcher.start(20);
+    button->click();
+    spinUntil([&] { return !watcher.isActive(); }, 10000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    receiptnet::sim::requirePrivateNetwork();
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_screenshots OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    // Three printers, one per caption form; the first refuses print jobs.
+    PrinterSimulator simulator;
+    for (std::size_t index = 0; index < 3; ++index) {
+        auto printer = PrinterSimulator::makePrinter(index);
+        if (index == 0)
+            printer.printPort = receiptnet::sim::PrintPort::Refuse;
+        if (index == 1)
+            printer.location.clear();
+        if (index == 2)
+            printer.location = "Caisse principale, rez-de-chauss\xE9" "e"; // Windows-1252
+        simulator.addPrinter(printer);
+    }
+    simulator.start();
+
+    receiptnet::ui::TMainForm form(receiptnet::ui::SearchScope::LoopbackOnly);
+    form.show();
+    settle();
+    shoot(folder, "1-start");
+
+    form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    spinUntil([&] { return form.printers().size() == 3 && !form.printers().at(2).Administrator.empty(); }, 10000);
+    settle();
+    shoot(folder, "2-after-search");
+
+    shootBox(folder, "3-selection-prompt", form.findChild<QPushButton*>(QStringLiteral("Button2")));
+
+    auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    shootBox(folder, "4-error-box", form.findChild<QPushButton*>(QStringLiteral("Button4")));
+    return 0;
+}
