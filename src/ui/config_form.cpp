@@ -92,6 +92,9 @@ void TConfigForm::fill(const TPrinterInfo& printer)
     ui_->Edit11->setText(QString::fromStdString(shown.gateway));
     ui_->Edit12->setText(fromPrinter(shown.location));
     ui_->Edit13->setText(fromPrinter(shown.administrator));
+    // Long texts show from their start, as they are read.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setCursorPosition(0);
 }
 
 void TConfigForm::focusField(protocol::RefusedField field)
