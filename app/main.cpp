@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 
 #include <cstdio>
 #include <exception>
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral(RECEIPTNET_VERSION));
+    // The installed desktop entry and icon, found by name.
+    QApplication::setDesktopFileName(QStringLiteral("receiptnet"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("receiptnet")));
     const Arguments arguments = parseArguments(app);
 
     // The demo's printers answer before the window can search.
