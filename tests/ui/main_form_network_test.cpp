@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace receiptnet::ui {
 namespace {
@@ -220,21 +221,30 @@ TEST_F(MainFormTest, ARefusedConnectionShowsTheSocketErrorAndTheNextClickConnect
     EXPECT_EQ(watcher.boxes.size(), 1u);
 }
 
-TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxAndRegistersNobody)
+TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxWhileReceptionWaitsAndNothingIsLost)
 {
-    startPrinters(2, [](VirtualPrinter& p) {
-        if (p.address == PrinterSimulator::makePrinter(0).address)
+    constexpr std::size_t kPrinters = 20;
+    const std::string refusing = address(0);
+    startPrinters(kPrinters, [&](VirtualPrinter& p) {
+        if (p.address == refusing)
             p.status = 0x0100;
     });
-    ModalBoxWatcher watcher;
+    // The registry's sizes seen while the box is open: reception waits, so
+    // there is one.
+    std::set<std::size_t> sizesBehindTheBox;
+    ModalBoxWatcher watcher(300, [&] { sizesBehindTheBox.insert(form->printers().size()); });
     button("Button1")->click();
-    ASSERT_TRUE(spinUntil([&] { return !form->printers().empty() && !form->printers().at(0).Administrator.empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return allComplete(kPrinters - 1); }));
     spinFor(100);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Protocol error"));
     EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
-    ASSERT_EQ(form->printers().size(), 1u);
-    EXPECT_EQ(form->printers().at(0).IP, address(1));
+    EXPECT_EQ(watcher.boxes[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(sizesBehindTheBox.size(), 1u);
+    // Everybody else was found in full; the refusing printer was not listed.
+    ASSERT_EQ(form->printers().size(), kPrinters - 1);
+    for (std::size_t row = 0; row < form->printers().size(); ++row)
+        EXPECT_NE(form->printers().at(row).IP, refusing);
 }
 
 TEST_F(MainFormTest, ASearchThatCannotBindShowsTheErrorBoxAndKeepsTheList)

@@ -5,9 +5,11 @@
 // event loop, notes what it shows and presses OK.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace receiptnet::testing {
@@ -21,13 +23,25 @@ struct ShownBox {
 
 class ModalBoxWatcher {
 public:
-    ModalBoxWatcher()
+    /// Leaves each box open for holdMilliseconds, calling whileShown at every
+    /// look while it is, so a test can watch what goes on behind a box.
+    explicit ModalBoxWatcher(int holdMilliseconds = 0, std::function<void()> whileShown = {})
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-                box->done(QMessageBox::Ok);
+        QObject::connect(&timer_, &QTimer::timeout, [this, holdMilliseconds, whileShown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box != current_) {
+                current_ = box;
+                shownFor_.start();
             }
+            if (whileShown)
+                whileShown();
+            if (shownFor_.elapsed() < holdMilliseconds)
+                return;
+            boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+            current_ = nullptr;
+            box->done(QMessageBox::Ok);
         });
         timer_.start(5);
     }
@@ -36,6 +50,8 @@ public:
 
 private:
     QTimer timer_;
+    QMessageBox* current_ = nullptr;
+    QElapsedTimer shownFor_;
 };
 
 } // namespace receiptnet::testing
