@@ -1,21 +1,18 @@
-// receiptnet-cli discover: one search, the replies handled for a while, then
-// the printers found, as lines or as JSON.
+// receiptnet-cli discover: a search that ends once the list is complete,
+// then the printers found, as lines or as JSON; or, watching, the changes.
 
 #include "cli_command.h"
 #include "command_line.h"
-#include "printer_listing.h"
+#include "discovery_options.h"
+#include "discovery_passes.h"
 
-#include "net/control_channel.h"
 #include "net/local_addresses.h"
-#include "net/socket_error.h"
-#include "protocol/reply_effects.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace receiptnet::cli {
 
@@ -24,16 +21,21 @@ int runDiscover(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Broadcasts a probe to the printers' control port (UDP 3289) from one local address, "
-        "follows every printer's replies for a while, then lists the printers found in the order "
-        "they first answered.");
+        "follows every printer's replies until each has answered its last query and nothing new "
+        "comes, then lists the printers found in the order they first answered.");
     const QCommandLineOption interfaceOption(
         "interface", "Local IPv4 address to search from (default: the first non-loopback address of "
                      "this computer, else 127.0.0.1; an empty text searches on all interfaces).",
         "ADDR");
-    const QCommandLineOption waitOption("wait", "Seconds to listen for replies (default 2).", "SECONDS", "2");
-    const QCommandLineOption jsonOption("json", "Print a JSON array with every field of each printer.");
+    const QCommandLineOption waitOption(
+        "wait", "Seconds to listen for replies at most (default 2, plus the time a --target sweep takes at its rate).",
+        "SECONDS", "2");
+    const QCommandLineOption jsonOption(
+        "json", "Print a JSON array with every field of each printer and whether it answered every query.");
     parser.addOptions({interfaceOption, waitOption, jsonOption});
-    if (const auto exitCode = parseArguments(parser, "discover", arguments))
+    const DiscoveryOptions discoveryOptions;
+    discoveryOptions.addTo(parser);
+    if (const auto exitCode = parseArguments(parser, "discover", withWatchValues(arguments)))
         return *exitCode;
 
     bool validWait = false;
@@ -42,36 +44,18 @@ int runDiscover(const QStringList& arguments)
         std::fprintf(stderr, "receiptnet-cli discover: --wait needs a number of seconds\n");
         return 2;
     }
-    const std::string address = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
-                                                               : net::defaultSearchAddress();
-
-    PrinterRegistry registry;
-    net::ControlChannel channel(registry);
-    int exitCode = 0;
-    QObject::connect(&channel, &net::ControlChannel::protocolError, [] {
-        std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data());
-    });
-    QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [&exitCode](const QString& message) {
-        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
-        exitCode = 1;
-    });
-
+    DiscoveryRequest request;
+    request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
+                                                         : net::defaultSearchAddress();
+    request.json = parser.isSet(jsonOption);
     try {
-        channel.search(address);
-    } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
-        return 1;
+        request.plan = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
+        request.watchSeconds = discoveryOptions.watchSeconds(parser);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "receiptnet-cli discover: %s\n", error.what());
+        return 2;
     }
-    QTimer::singleShot(static_cast<int>(seconds * 1000), QCoreApplication::instance(), &QCoreApplication::quit);
-    QCoreApplication::exec();
-    channel.endpoint().close();
-
-    const std::string listing = parser.isSet(jsonOption) ? listingJson(registry) : listingText(registry);
-    std::fwrite(listing.data(), 1, listing.size(), stdout);
-    if (registry.empty() && !parser.isSet(jsonOption))
-        std::fprintf(stderr, "No printer answered from %s within %g s.\n",
-                     address.empty() ? "all interfaces" : address.c_str(), seconds);
-    return exitCode;
+    return runDiscoveryPasses(request);
 }
 
 } // namespace receiptnet::cli

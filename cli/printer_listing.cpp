@@ -1,5 +1,6 @@
 #include "printer_listing.h"
 
+#include "discovery/record_fields.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
@@ -14,6 +15,8 @@ void appendEscaped(std::string& out, unsigned code)
     std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
     out += escaped;
 }
+
+} // namespace
 
 // Printer texts are raw bytes that may hold anything, terminal controls
 // included, C1 ones too (from the bytes Windows-1252 leaves undefined, which
@@ -43,54 +46,50 @@ std::string jsonString(const std::string& utf8)
     return out + "\"";
 }
 
-} // namespace
+std::string printerLine(const TPrinterInfo& p)
+{
+    std::string out = cp1252::toTerminalLine(PrinterCaption(p));
+    if (!p.MACAddress.empty())
+        out += "  MAC " + p.MACAddress + "  serial " + cp1252::toTerminalLine(p.SerialNumber) + "  hw "
+               + versionText(p.HardwareVersion) + "  sw " + versionText(p.SoftwareVersion);
+    if (!p.IPAddress.empty())
+        out += "  address " + p.IPAddress + " mask " + p.SubnetMask + " gateway " + p.Gateway;
+    return out + "  via " + p.LocalIP;
+}
+
+std::string fieldJson(const discovery::RecordField& field)
+{
+    switch (field.type) {
+    case discovery::FieldType::Number: return field.value;
+    case discovery::FieldType::Text: return jsonString(field.value);
+    case discovery::FieldType::PrinterText: return jsonString(cp1252::toUtf8(field.value));
+    }
+    return {};
+}
+
+std::string printerJson(const TPrinterInfo& p)
+{
+    std::string out = "{";
+    for (const discovery::RecordField& field : discovery::recordFields(p))
+        out += (out.size() > 1 ? ", \"" : "\"") + std::string(field.name) + "\": " + fieldJson(field);
+    return out + "}";
+}
 
 std::string listingText(const PrinterRegistry& registry)
 {
     std::string out;
-    for (std::size_t row = 0; row < registry.size(); ++row) {
-        const TPrinterInfo& p = registry.at(row);
-        out += cp1252::toTerminalLine(PrinterCaption(p));
-        if (!p.MACAddress.empty())
-            out += "  MAC " + p.MACAddress + "  serial " + cp1252::toTerminalLine(p.SerialNumber) + "  hw "
-                   + versionText(p.HardwareVersion) + "  sw " + versionText(p.SoftwareVersion);
-        if (!p.IPAddress.empty())
-            out += "  address " + p.IPAddress + " mask " + p.SubnetMask + " gateway " + p.Gateway;
-        out += "  via " + p.LocalIP + "\n";
-    }
+    for (std::size_t row = 0; row < registry.size(); ++row)
+        out += printerLine(registry.at(row)) + "\n";
     return out;
 }
 
-std::string listingJson(const PrinterRegistry& registry)
+std::string listingJson(const PrinterRegistry& registry, const std::vector<bool>& complete)
 {
     std::string out = "[";
     for (std::size_t row = 0; row < registry.size(); ++row) {
-        const TPrinterInfo& p = registry.at(row);
-        auto text = [](const char* name, const std::string& utf8) { return std::string("\"") + name + "\": " + jsonString(utf8); };
-        auto bytes = [&](const char* name, const ByteString& raw) { return text(name, cp1252::toUtf8(raw)); };
-        auto number = [](const char* name, unsigned value) { return std::string("\"") + name + "\": " + std::to_string(value); };
-        const std::string fields[] = {
-            text("LocalIP", p.LocalIP),
-            text("IP", p.IP),
-            bytes("SerialNumber", p.SerialNumber),
-            number("HardwareVersion", p.HardwareVersion),
-            number("SoftwareVersion", p.SoftwareVersion),
-            text("MACAddress", p.MACAddress),
-            number("PrinterID", p.PrinterID),
-            number("PrinterType", p.PrinterType),
-            number("ROMVersion", p.ROMVersion),
-            bytes("ModelName", p.ModelName),
-            number("IPFlags", p.IPFlags),
-            text("IPAddress", p.IPAddress),
-            text("SubnetMask", p.SubnetMask),
-            text("Gateway", p.Gateway),
-            bytes("Location", p.Location),
-            bytes("Administrator", p.Administrator),
-        };
-        out += row ? ",\n  {" : "\n  {";
-        for (std::size_t i = 0; i < std::size(fields); ++i)
-            out += (i ? ", " : "") + fields[i];
-        out += "}";
+        std::string record = printerJson(registry.at(row));
+        record.insert(record.size() - 1, std::string(", \"Complete\": ") + (complete.at(row) ? "true" : "false"));
+        out += (row ? ",\n  " : "\n  ") + record;
     }
     return out + (registry.empty() ? "]\n" : "\n]\n");
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+// The options of `discover` that go beyond one probe and a fixed wait:
+// when the list is complete, unicast targets and their rate, watching.
+
+#include "discovery/discovery_session.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <optional>
+
+namespace receiptnet::cli {
+
+class DiscoveryOptions {
+public:
+    DiscoveryOptions();
+
+    void addTo(QCommandLineParser& parser) const;
+
+    /// The plan the options ask for, bounded by waitSeconds. When --wait was
+    /// not given, a target sweep gets the time it needs at its rate on top of
+    /// the default wait. Throws std::invalid_argument with a message for the
+    /// user when an option's value is refused.
+    discovery::DiscoveryPlan plan(const QCommandLineParser& parser, double waitSeconds, bool waitGiven) const;
+
+    /// Seconds from the start of one watch pass to the next; none when not watching.
+    std::optional<double> watchSeconds(const QCommandLineParser& parser) const;
+
+private:
+    QCommandLineOption quiet_;
+    QCommandLineOption target_;
+    QCommandLineOption rate_;
+    QCommandLineOption noBroadcast_;
+    QCommandLineOption watch_;
+};
+
+/// --watch takes its number of seconds optionally, which the parser cannot
+/// say: a --watch not followed by a number gets the default spelled out.
+QStringList withWatchValues(const QStringList& arguments);
+
+} // namespace receiptnet::cli

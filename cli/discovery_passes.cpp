@@ -1,0 +1,98 @@
+#include "discovery_passes.h"
+
+#include "command_line.h"
+#include "printer_listing.h"
+#include "stop_signals.h"
+#include "watch_listing.h"
+
+#include "discovery/watch_diff.h"
+#include "net/discovery_runner.h"
+#include "net/socket_error.h"
+#include "protocol/reply_effects.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace receiptnet::cli {
+namespace {
+
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::vector<bool> completeRows(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
+{
+    std::vector<bool> complete(registry.size());
+    for (std::size_t row = 0; row < registry.size(); ++row)
+        complete[row] = runner.session().chainState(row) == discovery::ChainState::Complete;
+    return complete;
+}
+
+} // namespace
+
+int runDiscoveryPasses(const DiscoveryRequest& request)
+{
+    PrinterRegistry registry;
+    net::DiscoveryRunner runner(registry, request.plan);
+    QuitOnStopSignals stopSignals;
+    discovery::WatchDiff diff;
+    QTimer nextPass;
+    nextPass.setSingleShot(true);
+    QElapsedTimer sincePassStart;
+    int exitCode = 0;
+
+    QObject::connect(&runner, &net::DiscoveryRunner::protocolError,
+                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
+    QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
+        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
+        exitCode = 1;
+        // A watch without reception would report every printer silent.
+        if (request.watchSeconds)
+            QCoreApplication::quit();
+    });
+    QObject::connect(&nextPass, &QTimer::timeout, [&] {
+        sincePassStart.start();
+        runner.startPass();
+    });
+    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] {
+        if (!request.watchSeconds) {
+            QCoreApplication::quit();
+            return;
+        }
+        std::vector<const TPrinterInfo*> heard;
+        for (const std::size_t row : runner.session().heardRows())
+            heard.push_back(&registry.at(row));
+        for (const discovery::WatchEvent& event : diff.afterPass(heard))
+            print(request.json ? watchEventJson(event) : watchEventText(event));
+        const double wait = *request.watchSeconds * 1000 - static_cast<double>(sincePassStart.elapsed());
+        nextPass.start(static_cast<int>(std::max(0.0, wait)));
+    });
+
+    try {
+        sincePassStart.start();
+        runner.start(request.localAddress);
+    } catch (const net::NetworkError& error) {
+        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        return 1;
+    }
+    QCoreApplication::exec();
+    runner.endpoint().close();
+    if (request.watchSeconds)
+        return exitCode;
+
+    print(request.json ? listingJson(registry, completeRows(runner, registry)) : listingText(registry));
+    if (registry.empty() && !request.json) {
+        const double seconds = std::chrono::duration<double>(request.plan.bound).count();
+        std::fprintf(stderr, "No printer answered from %s within %g s.\n",
+                     request.localAddress.empty() ? "all interfaces" : request.localAddress.c_str(), seconds);
+    }
+    return exitCode;
+}
+
+} // namespace receiptnet::cli

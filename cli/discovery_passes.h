@@ -1,0 +1,23 @@
+#pragma once
+
+#include "discovery/discovery_session.h"
+
+#include <optional>
+#include <string>
+
+namespace receiptnet::cli {
+
+/// What `discover` was asked to do, its options read.
+struct DiscoveryRequest {
+    std::string localAddress; // empty: all interfaces
+    discovery::DiscoveryPlan plan;
+    std::optional<double> watchSeconds; // none: one pass, then the list
+    bool json = false;
+};
+
+/// Runs one pass and prints the list, or, when watching, runs a pass every
+/// watchSeconds and prints each change until SIGINT or SIGTERM. Returns the
+/// exit code: 0, or 1 when the network layer failed.
+int runDiscoveryPasses(const DiscoveryRequest& request);
+
+} // namespace receiptnet::cli
