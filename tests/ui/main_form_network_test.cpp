@@ -112,6 +112,12 @@ TEST_F(MainFormTest, SearchFillsTheListWithTheThreeCaptionFormsAsRepliesArrive)
     };
     QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, note);
     QObject::connect(list()->model(), &QAbstractItemModel::dataChanged, note);
+    // A new record adds one row; a refreshed one repaints its own row only.
+    bool oneRowAtATime = true;
+    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { oneRowAtATime &= first == last; });
+    QObject::connect(list()->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) { oneRowAtATime &= from == to; });
 
     EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(), QLatin1String("127.0.0.1"));
     searchAndWait();
@@ -122,6 +128,7 @@ TEST_F(MainFormTest, SearchFillsTheListWithTheThreeCaptionFormsAsRepliesArrive)
     EXPECT_EQ(caption(2), QStringLiteral("Caisse 3 (TM-T88V, %1)").arg(a2));
     EXPECT_EQ(shownForRow2, (QStringList{a2, QStringLiteral("TM-T88V (%1)").arg(a2), caption(2)}));
     EXPECT_EQ(list()->sizeHintForRow(0), 17);
+    EXPECT_TRUE(oneRowAtATime);
 
     // A second search refreshes the rows without adding any.
     simulator.modify(address(2), [](VirtualPrinter& p) { p.location = "R\xE9serve"; });
