@@ -6,6 +6,7 @@
 
 #include "sim/private_network.h"
 #include "support/event_loop.h"
+#include "support/records_complete.h"
 #include "ui/main_form.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 namespace receiptnet::app {
 namespace {
 
+using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinUntil;
 
 std::size_t filesIn(const std::filesystem::path& folder)
@@ -40,10 +42,7 @@ TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFile)
     EXPECT_EQ(interfaces->currentText(), QLatin1String("127.0.0.1"));
 
     form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-    ASSERT_TRUE(spinUntil([&] {
-        return form.printers().size() == printers.addresses().size() &&
-               !form.printers().at(form.printers().size() - 1).Administrator.empty();
-    }));
+    ASSERT_TRUE(spinUntil([&] { return recordsComplete(form.printers(), printers.addresses().size()); }));
     auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
     list->setCurrentIndex(list->model()->index(0, 0));
     const char* buttons[] = {"Button2", "Button3", "Button4", "Button5", "Button6"};

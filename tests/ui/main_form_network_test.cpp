@@ -9,6 +9,7 @@
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 #include "support/event_loop.h"
+#include "support/records_complete.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_box_watcher.h"
 
@@ -32,6 +33,7 @@ using namespace std::string_literals;
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::ModalBoxWatcher;
+using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
 
@@ -70,15 +72,7 @@ protected:
     QListView* list() { return form->findChild<QListView*>(QStringLiteral("ListBox1")); }
     QString caption(int row) { return list()->model()->index(row, 0).data().toString(); }
 
-    bool allComplete(std::size_t count)
-    {
-        if (form->printers().size() < count)
-            return false;
-        for (std::size_t row = 0; row < count; ++row)
-            if (form->printers().at(row).Administrator.empty())
-                return false;
-        return true;
-    }
+    bool allComplete(std::size_t count) { return recordsComplete(form->printers(), count); }
 
     void searchAndWait(std::size_t count = 3)
     {
