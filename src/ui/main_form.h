@@ -13,7 +13,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+
+class QLabel;
 
 namespace Ui {
 class TMainForm;
@@ -71,6 +75,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    /// Sizes the labels designed to fit their text: never narrower than
+    /// designed, wider when the text needs it.
     void fitAutoSizeLabels();
     void FormCreate();
     void FormDestroy();
@@ -90,6 +96,8 @@ private:
     net::PrintJobSender IdTCPClient1;
     VirtualListModel listModel_;
     QPointer<TConfigForm> ConfigForm;
+    // The labels sized by their text, with the width each was designed at.
+    std::vector<std::pair<QLabel*, int>> autoSizeLabels_;
 };
 
 } // namespace receiptnet::ui

@@ -197,6 +197,10 @@ TEST_F(MainFormLayoutTest, LabelsSizedByTheirTextGrowWhenItChanges)
     QApplication::processEvents();
     EXPECT_GE(heading->width(), heading->sizeHint().width());
     EXPECT_EQ(heading->pos(), QPoint(24, 88));
+    // Back to a short text, back to the designed width.
+    heading->setText(QStringLiteral("Réseau"));
+    QApplication::processEvents();
+    EXPECT_EQ(heading->width(), 105);
 }
 
 } // namespace
