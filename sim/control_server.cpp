@@ -62,10 +62,11 @@ msghdr packetMessage(sockaddr_in& peer, iovec& data, PacketInfoSpace& control)
 
 } // namespace
 
-ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly,
+ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly, bool pacedReplies,
                              std::function<void()> printersMoved)
     : fleet_(fleet)
     , loopbackSendersOnly_(loopbackSendersOnly)
+    , pacedReplies_(pacedReplies)
     , printersMoved_(std::move(printersMoved))
     , socket_(bindControlSocket(port))
     , buffer_(kLargestDatagram)
@@ -143,7 +144,7 @@ void ControlServer::receiveWaiting()
                 // and the kernel likes to run the woken receiver on this very
                 // CPU: a short rest now and then lets it in, where a thousand
                 // replies in one go would overflow its buffer before it read one.
-                if (++sent % kRepliesBeforeRest == 0)
+                if (pacedReplies_ && ++sent % kRepliesBeforeRest == 0)
                     std::this_thread::sleep_for(kRest);
             }
         }

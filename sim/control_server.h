@@ -24,8 +24,8 @@ public:
     /// Binds the control port and starts answering on a thread of its own;
     /// printersMoved runs on that thread after a printer has taken a new
     /// address and before its acknowledgement leaves. Throws std::system_error
-    /// when the port cannot be bound.
-    ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly,
+    /// when the port cannot be bound. pacedReplies: see SimulatorOptions.
+    ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopbackSendersOnly, bool pacedReplies,
                   std::function<void()> printersMoved);
     /// Stops answering and joins the thread; replies still waiting out their delay are dropped.
     ~ControlServer();
@@ -44,6 +44,7 @@ private:
 
     PrinterFleet& fleet_;
     bool loopbackSendersOnly_;
+    bool pacedReplies_;
     std::function<void()> printersMoved_;
     FileDescriptor socket_;
     WakeSignal stop_;

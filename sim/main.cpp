@@ -42,6 +42,11 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
   --model NAME        model name every printer reports (default TM-T88V)
   --probe-answers N   answer each probe N times (default 1): a flood of valid
                       replies, as from a network full of printers
+  --ignore-broadcasts hear only datagrams sent to a printer's own address, as
+                      printers behind a router do
+  --loss PERCENT      lose this share of what each printer receives and, apart,
+                      of what it sends (the same ones in every run)
+  --unpaced           answer as fast as possible, without resting between replies
 Print port habits of real printers (they combine):
   --talk-back         send 4 status bytes on connect and after every 4 KiB read
   --read-rate N       read at most N bytes a second
@@ -52,13 +57,15 @@ Print port habits of real printers (they combine):
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
-                                                "--reset-after"};
+                                                "--reset-after", "--loss"};
 
 struct Arguments {
     SimulatorOptions options;
     std::size_t printers = 2;
     std::optional<std::string> model;
     std::size_t probeAnswers = 1;
+    bool ignoreBroadcasts = false;
+    unsigned lossPercent = 0;
     receiptnet::sim::PrintPortHabits habits;
 };
 
@@ -142,6 +149,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.habits.talksBack = true;
             continue;
         }
+        if (option == "--ignore-broadcasts") {
+            arguments.ignoreBroadcasts = true;
+            continue;
+        }
+        if (option == "--unpaced") {
+            arguments.options.pacedReplies = false;
+            continue;
+        }
         if (!kValueOptions.contains(option))
             throw std::invalid_argument("unknown option: " + std::string(option));
         if (i + 1 >= argc)
@@ -163,6 +178,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.habits.closeAfter = parseNumber<std::size_t>(value, option);
         else if (option == "--reset-after")
             arguments.habits.resetAfter = parseNumber<std::size_t>(value, option);
+        else if (option == "--loss") {
+            arguments.lossPercent = parseNumber<unsigned>(value, option);
+            if (arguments.lossPercent > 100)
+                throw std::invalid_argument("--loss is a percentage, 0 to 100");
+        }
         else
             arguments.model = std::string(value);
     }
@@ -197,6 +217,9 @@ int main(int argc, char** argv)
             if (arguments->model)
                 printers.back().modelName = *arguments->model;
             printers.back().probeAnswerCopies = arguments->probeAnswers;
+            printers.back().ignoresBroadcast = arguments->ignoreBroadcasts;
+            printers.back().lossShare = arguments->lossPercent / 100.0;
+            printers.back().lossSeed = index;
             printers.back().printPortHabits = arguments->habits;
             simulator.addPrinter(printers.back());
         }

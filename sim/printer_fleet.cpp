@@ -2,6 +2,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "sim/datagram_loss.h"
 #include "sim/ipv4_address.h"
 
 #include <cstdio>
@@ -32,12 +33,14 @@ void PrinterFleet::add(VirtualPrinter printer)
 Delivery PrinterFleet::deliver(const ByteString& bytes, const std::string& from, std::uint16_t fromPort,
                                const std::string& to)
 {
-    const auto datagram = std::make_shared<const RecordedDatagram>(RecordedDatagram{bytes, from, fromPort, to});
+    const auto datagram = std::make_shared<const RecordedDatagram>(
+        RecordedDatagram{bytes, from, fromPort, to, RecordedDatagram::Clock::now()});
     Delivery delivery;
     std::lock_guard lock(mutex_);
     if (isBroadcast(to)) {
         for (std::size_t index = 0; index < entries_.size(); ++index)
-            hear(index, datagram, delivery);
+            if (!entries_[index].control.settings.ignoresBroadcast)
+                hear(index, datagram, delivery);
     } else {
         // Taken before answering: a printer that moves changes the index.
         std::vector<std::size_t> reached;
@@ -57,6 +60,8 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
                         Delivery& delivery)
 {
     Entry& entry = entries_[index];
+    if (lostOnLink(entry))
+        return;
     entry.received.push_back(datagram);
     ++entry.receivedCount;
     entry.receivedBytes += datagram->bytes.size();
@@ -68,6 +73,9 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
     const VirtualPrinter& settings = entry.control.settings;
     const std::string source = settings.replyFrom.value_or(settings.address);
     ControlAnswer answer = answerDatagram(entry.control, asBytes(datagram->bytes));
+    // Lost on the way back: the printer did what it was asked all the same.
+    if (answer.reply && lostOnLink(entry))
+        answer.reply.reset();
     if (answer.reply) {
         const bool answersProbe = answer.reply->size() > protocol::kKindOffset
                                   && std::uint8_t(answer.reply->at(protocol::kKindOffset)) == protocol::kind::ProbeReply;
@@ -79,6 +87,12 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
         reindex();
         delivery.printersMoved = true;
     }
+}
+
+bool PrinterFleet::lostOnLink(Entry& entry)
+{
+    const VirtualPrinter& settings = entry.control.settings;
+    return lostOnTheWay(settings.lossShare, settings.lossSeed, entry.lossDraws++);
 }
 
 void PrinterFleet::reindex()

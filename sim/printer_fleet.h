@@ -90,10 +90,12 @@ private:
         std::size_t receivedCount = 0; // every datagram ever, also those no longer held
         std::vector<ByteString> jobs; // empty when no byte of a job is kept
         std::size_t jobCount = 0;
+        std::uint64_t lossDraws = 0; // datagrams through the printer's link, lost or not
     };
 
     std::size_t find(const std::string& address) const;
     void hear(std::size_t index, const std::shared_ptr<const RecordedDatagram>& datagram, Delivery& delivery);
+    bool lostOnLink(Entry& entry);
     void reindex();
     std::filesystem::path jobFileName(const Entry& entry) const;
     bool waitUntil(const std::string& address, std::chrono::milliseconds timeout,

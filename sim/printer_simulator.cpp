@@ -36,7 +36,7 @@ void PrinterSimulator::start()
         std::filesystem::create_directories(options_.jobFolder);
     auto printServer = std::make_unique<PrintServer>(*fleet_, options_.printPort, options_.loopbackSendersOnly);
     controlServer_ = std::make_unique<ControlServer>(*fleet_, options_.controlPort, options_.loopbackSendersOnly,
-                                                     [server = printServer.get()] { server->sync(); });
+                                                     options_.pacedReplies, [server = printServer.get()] { server->sync(); });
     printServer_ = std::move(printServer);
 }
 

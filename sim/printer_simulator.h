@@ -37,6 +37,10 @@ struct SimulatorOptions {
     // How many bytes of each job stay in memory for printJobs(); the rest
     // only goes to the job file. 0 keeps no job in memory at all.
     std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max();
+    // Rest a moment after every few replies, so that a client sharing the
+    // computer gets the CPU to read them. Off, the fleet answers as fast as
+    // it can, and a benchmark shows the client's own ceiling instead.
+    bool pacedReplies = true;
 };
 
 /// Runs its own threads once started. Observing and modify() are safe from

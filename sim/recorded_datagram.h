@@ -2,6 +2,7 @@
 
 #include "text/byte_string.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,8 +22,14 @@ struct RecordedDatagram {
     std::string from;          // dotted source address
     std::uint16_t fromPort = 0;
     std::string to;            // dotted destination: the printer's address or a broadcast address
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point at{};    // when it arrived, for tests of a sender's pace
 
-    friend bool operator==(const RecordedDatagram&, const RecordedDatagram&) = default;
+    // When it arrived is no part of what arrived.
+    friend bool operator==(const RecordedDatagram& a, const RecordedDatagram& b)
+    {
+        return a.bytes == b.bytes && a.from == b.from && a.fromPort == b.fromPort && a.to == b.to;
+    }
 };
 
 } // namespace receiptnet::sim

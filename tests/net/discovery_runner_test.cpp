@@ -1,0 +1,233 @@
+// Discovery passes over real UDP on loopback, against simulated printers
+// that lose datagrams, ignore broadcasts, move or fall silent on demand.
+
+#include "discovery/watch_diff.h"
+#include "net/discovery_runner.h"
+#include "protocol/datagram_builder.h"
+#include "sim/printer_simulator.h"
+#include "support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <set>
+
+using namespace receiptnet;
+using namespace std::chrono_literals;
+using receiptnet::discovery::ChainState;
+using receiptnet::discovery::DiscoveryPlan;
+using receiptnet::discovery::WatchEvent;
+using receiptnet::sim::PrinterSimulator;
+using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::spinUntil;
+
+namespace {
+
+constexpr const char* kLocal = "127.0.0.1";
+
+class DiscoveryRunnerTest : public ::testing::Test {
+protected:
+    void addPrinters(std::size_t count, const std::function<void(std::size_t, VirtualPrinter&)>& adjust = {})
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            VirtualPrinter p = PrinterSimulator::makePrinter(i);
+            p.printPort = sim::PrintPort::Refuse;
+            if (adjust)
+                adjust(i, p);
+            simulator.addPrinter(p);
+        }
+        simulator.start();
+    }
+
+    std::size_t complete(const net::DiscoveryRunner& runner) const
+    {
+        std::size_t n = 0;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            n += runner.session().chainState(row) == ChainState::Complete;
+        return n;
+    }
+
+    // Runs a pass to its end; returns false when it did not end in time.
+    bool runPass(net::DiscoveryRunner& runner, bool first = true, int limitMs = 15000)
+    {
+        bool finished = false;
+        const auto connection = QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
+        first ? runner.start(kLocal) : runner.startPass();
+        const bool ended = spinUntil([&] { return finished; }, limitMs);
+        QObject::disconnect(connection);
+        return ended;
+    }
+
+    void expectOneRowPerAddress() const
+    {
+        std::set<std::string> addresses;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            EXPECT_TRUE(addresses.insert(registry.at(row).IP).second) << "listed twice: " << registry.at(row).IP;
+    }
+
+    PrinterSimulator simulator;
+    PrinterRegistry registry;
+};
+
+TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
+{
+    addPrinters(3);
+    DiscoveryPlan plan;
+    plan.quiet = 300ms;
+    net::DiscoveryRunner runner(registry, plan);
+    QElapsedTimer clock;
+    qint64 completeAt = -1;
+    bool finished = false;
+    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
+    clock.start();
+    runner.start(kLocal);
+    // Polled every millisecond: the moment the last chain completed, within a tick.
+    ASSERT_TRUE(spinUntil([&] {
+        if (completeAt < 0 && complete(runner) == 3)
+            completeAt = clock.elapsed();
+        return finished;
+    }));
+    const qint64 finishedAt = clock.elapsed();
+    ASSERT_GE(completeAt, 0);
+    EXPECT_GE(finishedAt - completeAt, 300 - 10);
+    EXPECT_LE(finishedAt - completeAt, 300 + 200) << "a loaded machine may be late, never by a whole quiet period";
+    EXPECT_EQ(registry.size(), 3u);
+}
+
+TEST_F(DiscoveryRunnerTest, WithNoAnswerWaitsTheWholeBound)
+{
+    addPrinters(0);
+    DiscoveryPlan plan;
+    plan.bound = 700ms;
+    net::DiscoveryRunner runner(registry, plan);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runPass(runner));
+    EXPECT_GE(clock.elapsed(), 700);
+    EXPECT_TRUE(registry.empty());
+}
+
+// A tenth of what each printer receives and of what it sends is lost.
+TEST_F(DiscoveryRunnerTest, WithTenPercentLossEveryRecordCompletes)
+{
+    addPrinters(200, [](std::size_t i, VirtualPrinter& p) {
+        p.lossShare = 0.10;
+        p.lossSeed = 1000 + i;
+    });
+    net::DiscoveryRunner runner(registry, {});
+    ASSERT_TRUE(runPass(runner));
+    EXPECT_GE(registry.size(), 190u);
+    EXPECT_EQ(complete(runner), registry.size());
+    expectOneRowPerAddress();
+}
+
+// Every probe answered three times, and three probe rounds: nine identity
+// replies from each printer.
+TEST_F(DiscoveryRunnerTest, RepeatedAnswersMakeOneRowEach)
+{
+    addPrinters(20, [](std::size_t, VirtualPrinter& p) { p.probeAnswerCopies = 3; });
+    DiscoveryPlan plan;
+    plan.quiet = 800ms; // past the last probe round
+    net::DiscoveryRunner runner(registry, plan);
+    ASSERT_TRUE(runPass(runner));
+    EXPECT_EQ(registry.size(), 20u);
+    EXPECT_EQ(complete(runner), 20u);
+    expectOneRowPerAddress();
+    for (std::size_t i = 0; i < 20; ++i) {
+        const auto got = simulator.received(PrinterSimulator::makePrinter(i).address);
+        EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                                [](const auto& d) { return d.bytes == protocol::BuildQuery(protocol::cmdPrinterInfo); }),
+                  1)
+            << "printer " << i << ": its chain walked once";
+    }
+}
+
+TEST_F(DiscoveryRunnerTest, TargetsFindPrintersThatNeverHearTheBroadcast)
+{
+    addPrinters(6, [](std::size_t i, VirtualPrinter& p) { p.ignoresBroadcast = i >= 3; });
+    DiscoveryPlan plan;
+    plan.broadcast = false;
+    plan.targets = {discovery::parseAddressRange("127.0.0.4/30")}; // .4 to .7: printers 2 to 5
+    net::DiscoveryRunner runner(registry, plan);
+    ASSERT_TRUE(runPass(runner));
+
+    std::set<std::string> found;
+    for (std::size_t row = 0; row < registry.size(); ++row)
+        found.insert(registry.at(row).IP);
+    EXPECT_EQ(found, (std::set<std::string>{"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"}));
+    EXPECT_EQ(complete(runner), 4u);
+    for (const auto& d : simulator.received("127.0.0.2"))
+        ADD_FAILURE() << "printer 0 is outside the targets and got a datagram for " << d.to;
+}
+
+// Silent printers record every probe with its arrival time, so that the
+// sim's clock, not ours, measures the pace.
+TEST_F(DiscoveryRunnerTest, TargetProbesKeepToTheRate)
+{
+    constexpr double kRate = 200;
+    addPrinters(400, [](std::size_t, VirtualPrinter& p) { p.silent = true; });
+    DiscoveryPlan plan;
+    plan.broadcast = false;
+    plan.targets = {discovery::parseAddressRange("127.0.0.2-127.0.1.150")};
+    plan.targetsPerSecond = kRate;
+    plan.bound = 1500ms;
+    net::DiscoveryRunner runner(registry, plan);
+    ASSERT_TRUE(runPass(runner));
+
+    std::vector<sim::RecordedDatagram::Clock::time_point> arrivals;
+    for (std::size_t i = 0; i < 400; ++i)
+        for (const auto& d : simulator.received(PrinterSimulator::makePrinter(i).address))
+            arrivals.push_back(d.at);
+    std::sort(arrivals.begin(), arrivals.end());
+    ASSERT_GE(arrivals.size(), 200u) << "the sweep ran";
+    // Generous: the burst, and datagrams that queued on the way and arrive bunched.
+    const double allowed = kRate * 1.1 + 10;
+    for (std::size_t first = 0, last = 0; last < arrivals.size(); ++last) {
+        while (arrivals[last] - arrivals[first] >= 1s)
+            ++first;
+        ASSERT_LE(static_cast<double>(last - first + 1), allowed) << "in the second before arrival " << last;
+    }
+}
+
+// Printer 2 answers from the second pass on, printer 0 moves to another
+// address, printer 1 falls silent.
+TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
+{
+    addPrinters(3, [](std::size_t i, VirtualPrinter& p) { p.silent = i == 2; });
+    DiscoveryPlan plan;
+    plan.quiet = 100ms;
+    plan.bound = 1000ms;
+    net::DiscoveryRunner runner(registry, plan);
+    discovery::WatchDiff diff;
+    const auto pass = [&](bool first) {
+        EXPECT_TRUE(runPass(runner, first));
+        std::vector<const TPrinterInfo*> heard;
+        for (const std::size_t row : runner.session().heardRows())
+            heard.push_back(&registry.at(row));
+        std::vector<std::string> events;
+        for (const WatchEvent& e : diff.afterPass(heard)) {
+            switch (e.kind) {
+            case WatchEvent::Kind::Added: events.push_back("added " + e.printer.IP); break;
+            case WatchEvent::Kind::Silent: events.push_back("silent " + e.printer.IP); break;
+            case WatchEvent::Kind::Changed:
+                events.push_back("changed " + std::string(e.before.name) + " " + e.before.value + " " + e.after.value);
+                break;
+            }
+        }
+        return events;
+    };
+
+    EXPECT_EQ(pass(true), (std::vector<std::string>{"added 127.0.0.2", "added 127.0.0.3"}));
+    simulator.modify("127.0.0.4", [](VirtualPrinter& p) { p.silent = false; });
+    simulator.modify("127.0.0.2", [](VirtualPrinter& p) { p.address = p.ipAddress = "127.0.0.50"; });
+    simulator.modify("127.0.0.3", [](VirtualPrinter& p) { p.silent = true; });
+    auto second = pass(false);
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, (std::vector<std::string>{"added 127.0.0.4", "changed IP 127.0.0.2 127.0.0.50",
+                                                "changed IPAddress 127.0.0.2 127.0.0.50"}));
+    EXPECT_EQ(pass(false), (std::vector<std::string>{"silent 127.0.0.3"}));
+}
+
+} // namespace
