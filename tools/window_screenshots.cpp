@@ -1,6 +1,6 @@
 // Takes screenshots of the main window on a real X server (Xvfb, through
 // tools/screenshots.sh) against simulated printers: at start, after a
-// search, the selection prompt and an error box. For looking at the window
+// search, the selection prompt, an error box, and in English. For looking at the window
 // with one's own eyes: that texts fit their controls and nothing overlaps.
 //   window_screenshots OUTPUT_DIR
 
@@ -105,5 +105,10 @@ int main(int argc, char** argv)
     auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
     list->setCurrentIndex(list->model()->index(0, 0));
     shootBox(folder, "4-error-box", form.findChild<QPushButton*>(QStringLiteral("Button4")));
+
+    // The English texts in the same boxes.
+    QMetaObject::invokeMethod(form.findChild<QObject*>(QStringLiteral("Image3")), "clicked");
+    settle();
+    shoot(folder, "5-english");
     return 0;
 }
