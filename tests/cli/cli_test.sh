@@ -122,6 +122,48 @@ took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "--wait 1 under a flood of replies ends within 4 s (took $took_ms ms)" test "$took_ms" -lt 4000
 check "and lists the printer it heard" grep -q '^127.0.0.2  MAC' "$work/flooded.txt"
 
+# Done when complete: the list is final long before the bound.
+restart_printers
+start=$(date +%s%N)
+"$cli" discover --interface 127.0.0.1 --wait 10 --json >"$work/found.json"
+took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check "discover ends once both records are complete, long before --wait 10 (took $took_ms ms)" test "$took_ms" -lt 5000
+check "and marks each record complete" test "$(grep -c '"Complete": true}' "$work/found.json")" -eq 2
+"$cli" discover --interface 127.0.0.1 --target 127.0.0.0/30 >"$work/both.txt"
+check "answers to the broadcast and to a --target block list each printer once" test "$(wc -l <"$work/both.txt")" -eq 2
+
+# A tenth of the datagrams lost each way: the resent queries complete every record.
+restart_printers --loss 10
+"$cli" discover --interface 127.0.0.1 --json >"$work/lossy.json"
+check "with 10 % loss both records complete" test "$(grep -c '"Complete": true}' "$work/lossy.json")" -eq 2
+
+# Printers behind a router never hear the broadcast; unicast targets reach them.
+restart_printers --ignore-broadcasts
+"$cli" discover --interface 127.0.0.1 --wait 0.5 >"$work/none.out" 2>/dev/null
+check "printers that ignore broadcasts are not found by one" test ! -s "$work/none.out"
+"$cli" discover --interface 127.0.0.1 --no-broadcast --target 127.0.0.2 --target 127.0.0.3/32 --json >"$work/targets.json"
+check "--target finds them" test "$(grep -c '"Complete": true}' "$work/targets.json")" -eq 2
+for refused in "--target 10.0.0.0/15" "--target 127.0.0.9-127.0.0.2" "--target 127.0.0.1/33" "--no-broadcast" \
+               "--quiet -1" "--rate 0" "--watch 0"; do
+  "$cli" discover --interface 127.0.0.1 $refused >/dev/null 2>&1
+  check "discover $refused exits 2" test $? -eq 2
+done
+
+# Watching: both printers reported once, then, the printers gone, silent
+# after two searches without an answer; SIGINT ends it with exit code 0.
+restart_printers
+"$cli" discover --interface 127.0.0.1 --watch 0.2 --wait 0.3 --json >"$work/watch.out" 2>"$work/watch.err" &
+watch_pid=$!
+for _ in $(seq 50); do [ "$(grep -c '"added"' "$work/watch.out")" -eq 2 ] && break; sleep 0.1; done
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+for _ in $(seq 50); do [ "$(grep -c '"silent"' "$work/watch.out")" -eq 2 ] && break; sleep 0.1; done
+kill -INT "$watch_pid"; wait "$watch_pid"
+check "--watch ends on SIGINT with exit 0" test $? -eq 0
+check "having reported each printer added once" test "$(grep -c '{"event": "added", "printer": {"LocalIP"' "$work/watch.out")" -eq 2
+check "and each silent once it stopped answering" test "$(grep -c '{"event": "silent"' "$work/watch.out")" -eq 2
+check "one JSON object per line" test "$(wc -l <"$work/watch.out")" -eq 4
+start_printers
+
 "$sim" --printers 100000000 >/dev/null 2>"$work/err"
 check "a fleet beyond the descriptors this process may open is refused up front" test $? -eq 2
 check "saying how many it could take" grep -q 'needs more sockets than this process may open; at most' "$work/err"
