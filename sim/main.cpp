@@ -5,6 +5,7 @@
 #include "protocol/field_codec.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
+#include "sim/settings_watch.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -27,6 +29,7 @@
 namespace {
 
 using receiptnet::sim::PrinterSimulator;
+constexpr std::chrono::milliseconds kSettingsLook{200};
 using receiptnet::sim::SimulatorOptions;
 
 constexpr std::string_view kUsage = R"(usage: receiptnet-sim [OPTION]...
@@ -53,6 +56,9 @@ Print port habits of real printers (they combine):
   --close-after N     close a connection after reading N bytes of it
   --reset-after N     reset a connection after reading N bytes of it
   --help              show this help
+Whenever a configuration changes a printer's settings, the simulator prints
+them on a line of their own, and also appends that line to DIR/settings.log
+when --jobs DIR is given.
 )";
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
@@ -113,10 +119,11 @@ public:
         std::lock_guard lock(mutex_);
         return requested_;
     }
-    void waitForRequest()
+    // True once a stop has been asked for; waits at most timeout for one.
+    bool waitForRequest(std::chrono::milliseconds timeout)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return requested_; });
+        return changed_.wait_for(lock, timeout, [this] { return requested_; });
     }
     // The simulator has stopped; the waiter may let the process end.
     void stopped()
@@ -230,7 +237,21 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
 
-        stopSignals.waitForRequest();
+        // A configuration's outcome, as the printer now holds it: looked at a
+        // few times a second, each look a copy of every printer's settings
+        // (some 3 % of a core for 15000 printers).
+        receiptnet::sim::SettingsWatch watch(printers);
+        std::ofstream settingsLog;
+        if (!jobFolder.empty())
+            settingsLog.open(jobFolder / "settings.log", std::ios::app);
+        while (!stopSignals.waitForRequest(kSettingsLook)) {
+            for (const std::string& line : watch.look([&](const std::string& addedAs) { return simulator.printer(addedAs); })) {
+                std::printf("%s\n", line.c_str());
+                if (settingsLog.is_open())
+                    settingsLog << line << '\n' << std::flush;
+            }
+            std::fflush(stdout);
+        }
         simulator.stop();
         stopSignals.stopped();
         return 0;

@@ -93,7 +93,7 @@ check "JSON escapes controls of both ranges" grep -q '"ModelName": "TM\\u001b\[2
 check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.json'"
 
 # Configuration as the dialog's OK builds it, carried through the exchange.
-restart_printers
+restart_printers --jobs "$work/configured"
 "$cli" configure --printer 127.0.0.2 --location Comptoir >"$work/out"
 check "configure reports the change" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"
 "$cli" configure --printer 127.0.0.2 --location Comptoir >"$work/out"
@@ -101,6 +101,11 @@ check "asked again, there is nothing to change" \
   grep -qx 'Nothing to change on 127.0.0.2: it already has the settings asked for.' "$work/out"
 "$cli" configure --printer 127.0.0.3 --administrator Marie --ip 127.0.0.60 --gateway 127.0.0.254 --json >"$work/moved.json"
 check "a move is checked at the new address" grep -qx '{"printer": "127.0.0.3", "outcome": "moved", "changes": \["Administrator", "TCP/IP"\], "address": "127.0.0.60", "answeredThere": true, "asAsked": true}' "$work/moved.json"
+sleep 0.5 # the simulator looks at its printers' settings a few times a second
+moved_line='127.0.0.3 settings: answers at 127.0.0.60; address 127.0.0.60 mask 255.0.0.0 gateway 127.0.0.254; DHCP off APIPA off PING on; location "Caisse 2"; administrator "Marie"'
+check "the simulator shows the printer's new settings" grep -qxF "$moved_line" "$work/sim.out"
+check "and keeps them in its settings log" grep -qxF "$moved_line" "$work/configured/settings.log"
+check "the location change too" grep -q '^127.0.0.2 settings: .*; location "Comptoir"' "$work/configured/settings.log"
 "$cli" print --printer 127.0.0.60 --cut >"$work/out"
 check "the moved printer prints at its new address" grep -qx '3 bytes sent to 127.0.0.60:9100' "$work/out"
 "$cli" configure --printer 127.0.0.2 --mask 255.0.0.O 2>"$work/err"
