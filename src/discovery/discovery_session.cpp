@@ -21,6 +21,7 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
     passStart_ = now;
     lastNews_ = now;
     nextRound_ = 0;
+    extraRoundWanted_ = false;
     running_ = 0;
     heardRows_.clear();
     heardAddresses_.clear();
@@ -50,6 +51,7 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         lastNews_ = now;
     if (chain.heardPass != pass_) {
         chain.heardPass = pass_;
+        extraRoundWanted_ = nextRound_ >= plan_.probeRounds.size();
         heardRows_.push_back(row);
         if (std::uint32_t address = 0; parseDottedAddress(sender, address))
             heardAddresses_.insert(address);
@@ -108,12 +110,23 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now)
 
 void DiscoverySession::sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out)
 {
-    while (nextRound_ < plan_.probeRounds.size() && now >= passStart_ + plan_.probeRounds[nextRound_]) {
+    for (auto due = nextRoundAt(); due && now >= *due; due = nextRoundAt()) {
         if (plan_.broadcast)
             out.push_back({protocol::buildProbe(), std::string(protocol::kBroadcastAddress)});
         ++sweep_.roundsWanted;
         ++nextRound_;
+        lastRoundAt_ = now;
+        extraRoundWanted_ = false;
     }
+}
+
+std::optional<Time> DiscoverySession::nextRoundAt() const
+{
+    if (nextRound_ < plan_.probeRounds.size())
+        return passStart_ + plan_.probeRounds[nextRound_];
+    if (extraRoundWanted_)
+        return lastRoundAt_ + plan_.extraRoundAfter;
+    return std::nullopt;
 }
 
 bool DiscoverySession::sweeping() const
@@ -171,13 +184,13 @@ void DiscoverySession::resendDue(Time now, std::vector<protocol::OutgoingDatagra
 Time DiscoverySession::nextWake() const
 {
     Time wake = passStart_ + plan_.bound;
-    if (nextRound_ < plan_.probeRounds.size())
-        wake = std::min(wake, passStart_ + plan_.probeRounds[nextRound_]);
+    if (const auto round = nextRoundAt())
+        wake = std::min(wake, *round);
     if (sweeping())
         wake = std::min(wake, pacer_.nextAllowed());
     if (!deadlines_.empty())
         wake = std::min(wake, deadlines_.top().at);
-    if (!heardRows_.empty() && running_ == 0 && sweep_.firstDone)
+    if (!heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_)
         wake = std::min(wake, lastNews_ + plan_.quiet);
     return wake;
 }
@@ -188,7 +201,8 @@ bool DiscoverySession::passOver(Time now) const
 {
     if (now >= passStart_ + plan_.bound)
         return true;
-    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && now >= lastNews_ + plan_.quiet;
+    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_
+           && now >= lastNews_ + plan_.quiet;
 }
 
 ChainState DiscoverySession::chainState(std::size_t row) const

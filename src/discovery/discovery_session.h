@@ -34,6 +34,10 @@ struct DiscoveryPlan {
     // lossy network the first probe or its answer may be lost. Later rounds
     // probe again only the targets that have not answered yet.
     std::vector<std::chrono::milliseconds> probeRounds{0ms, 250ms, 750ms};
+    // A printer first heard after the last of those rounds went out shows
+    // that the rounds still find printers: one more round follows this long
+    // after, and the pass lasts until it has gone out.
+    std::chrono::milliseconds extraRoundAfter = 500ms;
     // A link of a chain that got no answer is asked for again after
     // resendAfter, at most resends times, before that printer is given up.
     // With a tenth of the datagrams lost each way, one exchange in five
@@ -116,6 +120,7 @@ private:
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void resendDue(Time now, std::vector<protocol::OutgoingDatagram>& out);
     bool sweeping() const;
+    std::optional<Time> nextRoundAt() const;
 
     PrinterRegistry& registry_;
     DiscoveryPlan plan_;
@@ -126,6 +131,8 @@ private:
     Time passStart_{};
     Time lastNews_{};
     std::size_t nextRound_ = 0;
+    Time lastRoundAt_{};
+    bool extraRoundWanted_ = false;
     std::size_t running_ = 0;
     std::vector<std::size_t> heardRows_;
     std::unordered_set<std::uint32_t> heardAddresses_; // senders of this pass, so later rounds skip them

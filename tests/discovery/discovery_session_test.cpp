@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -87,6 +88,33 @@ TEST(DiscoverySession, ProbesAtEveryRoundWhileNothingAnswers)
     EXPECT_EQ(sendTimes(network, isProbe), (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms}));
     for (const auto& sent : network.sent())
         EXPECT_EQ(sent.datagram.address, protocol::kBroadcastAddress);
+}
+
+// A quiet period long enough for the later rounds. Printer 1 misses the
+// first two probes and answers the third, at 750 ms: the rounds still find
+// printers, so one more goes out at 1250 ms, where printer 0, which missed
+// three, answers; the round after that finds no one new.
+TEST(DiscoverySession, ARoundThatStillFindsPrintersIsFollowedByAnother)
+{
+    PrinterRegistry registry;
+    DiscoveryPlan plan;
+    plan.quiet = 1000ms;
+    plan.bound = 5s;
+    DiscoverySession session(registry, plan);
+    InMemoryNetwork network(3);
+    std::map<std::string, int> probesToLose{{"127.0.0.2", 3}, {"127.0.0.3", 2}};
+    network.setLoss([&](InMemoryNetwork::Direction direction, const std::string& printer, const ByteString& bytes) {
+        return direction == InMemoryNetwork::Direction::ToPrinter && bytes == protocol::buildProbe()
+               && probesToLose[printer]-- > 0;
+    });
+
+    const Time end = network.runPass(session, kStart);
+
+    EXPECT_EQ(registry.size(), 3u);
+    EXPECT_EQ(countComplete(session, registry), 3u);
+    EXPECT_EQ(sendTimes(network, isProbe),
+              (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms, kStart + 1250ms, kStart + 1750ms}));
+    EXPECT_EQ(end - kStart, 2255ms) << "a quiet period after printer 0's chain";
 }
 
 // Ten percent lost each way: the repeated probes find the printers, the

@@ -10,6 +10,8 @@
 #include "sim/control_responder.h"
 #include "sim/printer_simulator.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -40,12 +42,16 @@ public:
     void setIgnoresBroadcast(std::function<bool(std::size_t)> ignores) { ignoresBroadcast_ = std::move(ignores); }
 
     /// Runs a pass from now until the session says it is over; returns when.
+    /// A session that keeps asking to be woken with nothing to do (which
+    /// on the event loop would spin a CPU) fails the test.
     discovery::Time runPass(discovery::DiscoverySession& session, discovery::Time now)
     {
         transmit(now, session.startPass(now));
-        for (;;) {
+        for (int idleWakes = 0;;) {
             const discovery::Time next =
                 inFlight_.empty() ? session.nextWake() : std::min(session.nextWake(), inFlight_.begin()->first);
+            const std::size_t sentBefore = sent_.size();
+            const bool idle = next <= now && (inFlight_.empty() || inFlight_.begin()->first > now);
             now = std::max(now, next);
             while (!inFlight_.empty() && inFlight_.begin()->first <= now) {
                 const auto [from, bytes] = inFlight_.begin()->second;
@@ -55,6 +61,11 @@ public:
             if (session.passOver(now))
                 return now;
             transmit(now, session.onTimer(now));
+            idleWakes = idle && sent_.size() == sentBefore ? idleWakes + 1 : 0;
+            if (idleWakes > 100) {
+                ADD_FAILURE() << "the session asks to be woken now, again and again, with nothing to do";
+                return now;
+            }
         }
     }
 
