@@ -1,0 +1,198 @@
+// Time to a complete list: the command line's discovery (repeated probes,
+// resent queries, done when complete and quiet) against a fleet that does
+// not pace its answers, beside the fixed two seconds of a single probe and
+// beside a minimal C client on the same fleet; then the same with a tenth of
+// the datagrams lost each way, and a /22 of unicast targets swept.
+//
+// Run inside a private network namespace:
+//   scripts/in-netns.sh build/release/bench/discovery_complete_bench [runs] [printers...]
+
+#include "net/control_channel.h"
+#include "net/discovery_runner.h"
+#include "sim/printer_simulator.h"
+#include "sim/private_network.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace receiptnet;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kLocal = "127.0.0.1";
+
+struct Outcome {
+    double completeMs = -1; // every printer of the fleet complete; -1: never
+    double endMs = 0;       // the pass (or the client) ended
+    std::size_t complete = 0;
+};
+
+std::unique_ptr<sim::PrinterSimulator> fleet(std::size_t printers, double loss, bool ignoreBroadcasts)
+{
+    sim::SimulatorOptions options;
+    options.pacedReplies = false;
+    auto simulator = std::make_unique<sim::PrinterSimulator>(options);
+    for (std::size_t i = 0; i < printers; ++i) {
+        auto printer = sim::PrinterSimulator::makePrinter(i);
+        printer.printPort = sim::PrintPort::Refuse; // thousands of idle print ports prove nothing here
+        printer.lossShare = loss;
+        printer.lossSeed = i * 7919 + static_cast<std::uint64_t>(std::rand());
+        printer.ignoresBroadcast = ignoreBroadcasts;
+        simulator->addPrinter(printer);
+    }
+    simulator->start();
+    return simulator;
+}
+
+std::size_t countComplete(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
+{
+    std::size_t n = 0;
+    for (std::size_t row = 0; row < registry.size(); ++row)
+        n += runner.session().chainState(row) == discovery::ChainState::Complete;
+    return n;
+}
+
+Outcome ours(std::size_t printers, const discovery::DiscoveryPlan& plan)
+{
+    PrinterRegistry registry;
+    net::DiscoveryRunner runner(registry, plan);
+    bool finished = false;
+    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
+    Outcome o;
+    QElapsedTimer clock;
+    clock.start();
+    runner.start(kLocal);
+    // Counting ten thousand rows at every turn of the loop would slow the
+    // very thing measured: once a millisecond is precise enough.
+    qint64 countedAt = -1;
+    while (!finished) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (o.completeMs >= 0 || clock.elapsed() == countedAt)
+            continue;
+        countedAt = clock.elapsed();
+        if (countComplete(runner, registry) == printers)
+            o.completeMs = clock.nsecsElapsed() / 1e6;
+    }
+    o.endMs = clock.nsecsElapsed() / 1e6;
+    o.complete = countComplete(runner, registry);
+    return o;
+}
+
+// One probe and a fixed wait, as the command line did before.
+Outcome singleProbe(std::size_t printers)
+{
+    PrinterRegistry registry;
+    net::ControlChannel channel(registry);
+    Outcome o;
+    QElapsedTimer clock;
+    clock.start();
+    channel.search(kLocal);
+    const auto complete = [&] {
+        std::size_t n = 0;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            n += !registry.at(row).Administrator.empty();
+        return n;
+    };
+    qint64 countedAt = -1;
+    while (clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (o.completeMs >= 0 || clock.elapsed() == countedAt)
+            continue;
+        countedAt = clock.elapsed();
+        if (complete() == printers)
+            o.completeMs = clock.nsecsElapsed() / 1e6;
+    }
+    o.endMs = clock.nsecsElapsed() / 1e6;
+    o.complete = complete();
+    return o;
+}
+
+Outcome minimalClient(std::size_t printers)
+{
+    QProcess client;
+    client.start(RECEIPTNET_MINIMAL_CLIENT, {kLocal, QString::number(printers), "5000"});
+    client.waitForFinished(10000);
+    const QList<QByteArray> fields = client.readAllStandardOutput().trimmed().split(' ');
+    Outcome o;
+    if (fields.size() == 2) {
+        o.complete = fields[0].toULong();
+        o.endMs = fields[1].toDouble();
+        if (o.complete == printers)
+            o.completeMs = o.endMs;
+    }
+    return o;
+}
+
+void report(const char* label, std::size_t printers, int runs, const std::function<Outcome()>& once)
+{
+    std::vector<double> complete, end;
+    std::size_t worstComplete = printers;
+    for (int run = 0; run < runs; ++run) {
+        const Outcome o = once();
+        worstComplete = std::min(worstComplete, o.complete);
+        if (o.completeMs >= 0)
+            complete.push_back(o.completeMs);
+        end.push_back(o.endMs);
+    }
+    std::sort(complete.begin(), complete.end());
+    std::sort(end.begin(), end.end());
+    std::printf("  %-30s complete in %d/%d runs, worst %zu/%zu (%.1f %%)", label, int(complete.size()), runs,
+                worstComplete, printers, 100.0 * worstComplete / printers);
+    if (!complete.empty())
+        std::printf("  list complete: median %.1f ms (min %.1f, max %.1f)", complete[complete.size() / 2],
+                    complete.front(), complete.back());
+    std::printf("  ended: median %.1f ms\n", end[end.size() / 2]);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sim::requirePrivateNetwork();
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    std::vector<std::size_t> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::strtoul(argv[i], nullptr, 10));
+    if (sizes.empty())
+        sizes = {10, 1000, 10000};
+
+    const discovery::DiscoveryPlan plan;
+    for (const std::size_t printers : sizes) {
+        std::printf("%zu printers, replies unpaced, %d runs\n", printers, runs);
+        const auto simulator = fleet(printers, 0, false);
+        report("discover (done when complete)", printers, runs, [&] { return ours(printers, plan); });
+        report("single probe, fixed 2 s", printers, runs, [&] { return singleProbe(printers); });
+        report("minimal C client", printers, runs, [&] { return minimalClient(printers); });
+    }
+
+    for (const std::size_t printers : {std::size_t{200}, std::size_t{1000}}) {
+        std::printf("%zu printers, 10 %% of datagrams lost each way, %d runs\n", printers, runs);
+        const auto simulator = fleet(printers, 0.10, false);
+        report("discover (done when complete)", printers, runs, [&] { return ours(printers, plan); });
+        report("minimal C client", printers, runs, [&] { return minimalClient(printers); });
+    }
+
+    {
+        constexpr std::size_t kPrinters = 20;
+        std::printf("/22 of unicast targets (1024 addresses, %zu printers that ignore broadcasts), %d runs\n",
+                    kPrinters, runs);
+        const auto simulator = fleet(kPrinters, 0, true);
+        discovery::DiscoveryPlan sweep;
+        sweep.broadcast = false;
+        sweep.targets = {discovery::parseAddressRange("127.0.0.0/22")};
+        sweep.bound = 5s;
+        report("discover --target /22, 1000/s", kPrinters, runs, [&] { return ours(kPrinters, sweep); });
+    }
+    return 0;
+}
