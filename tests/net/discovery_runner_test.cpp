@@ -91,7 +91,9 @@ TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
     }));
     const qint64 finishedAt = clock.elapsed();
     ASSERT_GE(completeAt, 0);
-    EXPECT_GE(finishedAt - completeAt, 300 - 10);
+    // The exact moment is the in-memory tests' business; here the polling
+    // itself may notice the last chain late on a loaded machine.
+    EXPECT_GE(finishedAt - completeAt, 300 - 100);
     EXPECT_LE(finishedAt - completeAt, 300 + 200) << "a loaded machine may be late, never by a whole quiet period";
     EXPECT_EQ(registry.size(), 3u);
 }
