@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,40 @@ TEST_F(ConfigurationStartTest, MovedPrinterIsListedAndPrintedToAtItsNewAddress)
     button("Button4")->click(); // the paper cut
     ASSERT_TRUE(spinUntil([&] { return !simulator.printJobs("127.0.0.60").empty(); }));
     EXPECT_EQ(simulator.printJobs("127.0.0.60"), std::vector<ByteString>{ByteString("\x1B\x69\x00", 3)});
+}
+
+TEST_F(ConfigurationStartTest, WithNothingSelectedThePromptShowsAndTheDialogStaysShut)
+{
+    startPrinters(1);
+    ModalBoxWatcher watcher;
+    bool opened = false;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        opened = dialog->isVisible();
+        if (opened)
+            dialog->reject();
+    });
+    button("Button7")->click();
+    spinFor(50);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Veuillez sélectionner une imprimante"));
+}
+
+TEST_F(ConfigurationStartTest, DoubleClickOnARowOpensTheDialogForThatPrinter)
+{
+    startPrinters(2);
+    form->show();
+    list()->setCurrentIndex(list()->model()->index(1, 0));
+    QString serial;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        serial = edit("Edit1")->text();
+        dialog->reject();
+    });
+    const QRect row = list()->visualRect(list()->model()->index(1, 0));
+    // A double click arrives after the press of its first click.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(serial, QString::fromStdString(PrinterSimulator::makePrinter(1).serialNumber));
 }
 
 struct QuietEnd {
