@@ -3,9 +3,12 @@
 // private network namespace (scripts/in-netns.sh) together with the client.
 
 #include "protocol/field_codec.h"
+#include "render/job_pictures.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
+
+#include <QGuiApplication>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -38,7 +42,8 @@ Simulates EPSON TM network receipt printers on loopback addresses 127.0.0.2,
 until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
 
   --printers N        number of printers (default 2)
-  --jobs DIR          write every print job to DIR/<address>-<nnnn>.bin
+  --jobs DIR          write every print job to DIR/<address>-<nnnn>.bin and
+                      the receipt it prints beside it, <address>-<nnnn>.png
                       (DIR is made if missing; jobs are not kept in memory)
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
@@ -142,6 +147,20 @@ private:
     std::thread waiter_;
 };
 
+// Draws a filed job as the receipt it prints, beside the job file. Runs on
+// the print port's thread; the renderer bounds the time (a job file is read
+// up to 16 MiB, the paper stops at 2 m).
+void drawJob(const std::filesystem::path& jobFile)
+{
+    const QString path = QString::fromStdString(jobFile.string());
+    try {
+        receiptnet::render::writeJobPicture(receiptnet::render::readJobFile(path),
+                                            receiptnet::render::pictureBeside(path));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "receiptnet-sim: no picture of %s: %s\n", jobFile.c_str(), error.what());
+    }
+}
+
 // Returns nullopt when --help was asked for.
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -215,7 +234,17 @@ int main(int argc, char** argv)
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
             std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
 
-        PrinterSimulator simulator(arguments->options);
+        // The pictures' glyphs come through Qt's platform layer; made after the
+        // signal mask, so that any thread of Qt's inherits it.
+        SimulatorOptions options = arguments->options;
+        std::unique_ptr<QGuiApplication> pictures;
+        if (!jobFolder.empty()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            pictures = std::make_unique<QGuiApplication>(argc, argv);
+            options.jobFiled = drawJob;
+        }
+        PrinterSimulator simulator(options);
         std::vector<receiptnet::sim::VirtualPrinter> printers;
         for (std::size_t index = 0; index < arguments->printers; ++index) {
             if (stopSignals.requested())

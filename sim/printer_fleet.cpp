@@ -10,9 +10,11 @@
 
 namespace receiptnet::sim {
 
-PrinterFleet::PrinterFleet(std::filesystem::path jobFolder, std::size_t keptJobBytes)
+PrinterFleet::PrinterFleet(std::filesystem::path jobFolder, std::size_t keptJobBytes,
+                           std::function<void(const std::filesystem::path&)> jobFiled)
     : jobFolder_(std::move(jobFolder))
     , keptJobBytes_(keptJobBytes)
+    , jobFiled_(std::move(jobFiled))
 {
 }
 
@@ -126,16 +128,25 @@ JobRecorder PrinterFleet::startJob()
 
 void PrinterFleet::addJob(std::size_t printer, JobRecorder job)
 {
-    std::lock_guard lock(mutex_);
-    Entry& entry = entries_.at(printer);
-    ++entry.jobCount;
-    if (keptJobBytes_ > 0)
-        entry.jobs.push_back(job.takeKept());
-    if (!job.file().empty()) {
-        std::error_code ignored; // a job whose file went missing is still a job
-        std::filesystem::rename(job.file(), jobFileName(entry), ignored);
+    std::filesystem::path filed;
+    {
+        std::lock_guard lock(mutex_);
+        Entry& entry = entries_.at(printer);
+        ++entry.jobCount;
+        if (keptJobBytes_ > 0)
+            entry.jobs.push_back(job.takeKept());
+        if (!job.file().empty()) {
+            filed = jobFileName(entry);
+            std::error_code failed; // a job whose file went missing is still a job
+            std::filesystem::rename(job.file(), filed, failed);
+            if (failed)
+                filed.clear();
+        }
+        changed_.notify_all();
     }
-    changed_.notify_all();
+    // Outside the lock, so that observers are not held up by what it does.
+    if (jobFiled_ && !filed.empty())
+        jobFiled_(filed);
 }
 
 std::filesystem::path PrinterFleet::jobFileName(const Entry& entry) const

@@ -52,7 +52,8 @@ public:
     /// An empty fleet; jobs are also written to jobFolder unless it is empty,
     /// and the first keptJobBytes of each stay in memory for printJobs().
     explicit PrinterFleet(std::filesystem::path jobFolder,
-                          std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max());
+                          std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max(),
+                          std::function<void(const std::filesystem::path&)> jobFiled = {});
 
     /// Adds a printer; throws std::invalid_argument when its address is taken.
     void add(VirtualPrinter printer);
@@ -103,6 +104,7 @@ private:
 
     std::filesystem::path jobFolder_;
     std::size_t keptJobBytes_;
+    std::function<void(const std::filesystem::path&)> jobFiled_; // see SimulatorOptions
     std::uint64_t jobsStarted_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -10,7 +10,7 @@ namespace receiptnet::sim {
 
 PrinterSimulator::PrinterSimulator(SimulatorOptions options)
     : options_(std::move(options))
-    , fleet_(std::make_unique<PrinterFleet>(options_.jobFolder, options_.keptJobBytes))
+    , fleet_(std::make_unique<PrinterFleet>(options_.jobFolder, options_.keptJobBytes, options_.jobFiled))
 {
 }
 

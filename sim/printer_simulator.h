@@ -41,6 +41,10 @@ struct SimulatorOptions {
     // computer gets the CPU to read them. Off, the fleet answers as fast as
     // it can, and a benchmark shows the client's own ceiling instead.
     bool pacedReplies = true;
+    // Called on the print port's thread once a finished job's file is in
+    // place under its final name, e.g. to draw a picture of it beside. Every
+    // print port waits while it runs, so it must be quick.
+    std::function<void(const std::filesystem::path& jobFile)> jobFiled;
 };
 
 /// Runs its own threads once started. Observing and modify() are safe from

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # receiptnet-cli preview, and print --file, --image and --preview, against
-# simulated printers. Runs inside a private network namespace (ctest starts
+# simulated printers, which draw each job they file. Runs inside a private network namespace (ctest starts
 # it through scripts/in-netns.sh).   usage: print_files_test.sh CLI SIM
 set -uo pipefail
 cli=$1 sim=$2
@@ -39,6 +39,11 @@ for _ in $(seq 50); do grep -q 127.0.0.2 "$work/sim.out" && break; sleep 0.1; do
 "$cli" print --printer 127.0.0.2 --file "$work/receipt.bin" >"$work/out" 2>&1
 check "print --file sends the job's bytes unchanged" cmp -s "$(last_job)" "$work/receipt.bin"
 check "and reports them" grep -qx '29 bytes sent to 127.0.0.2:9100' "$work/out"
+picture="${work}/jobs/$(basename "$(last_job)" .bin).png"
+for _ in $(seq 50); do [ -s "$picture" ] && break; sleep 0.1; done
+check "the printer draws the receipt beside the job" \
+  bash -c "file -b '$picture' | grep -q 'PNG image data, 512 x'"
+check "and its barcode scans" bash -c "zbarimg --quiet --raw '$picture' 2>/dev/null | grep -qx CODE39"
 
 # A picture of a barcode, printed as a picture and drawn back, still scans.
 "$cli" print --printer 127.0.0.2 --image "$work/receipt.png" --threshold 128 --preview "$work/back.png" >"$work/out" 2>&1
