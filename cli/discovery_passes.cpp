@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace receiptnet::cli {
 namespace {
@@ -40,7 +41,11 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
 {
     PrinterRegistry registry;
     net::DiscoveryRunner runner(registry, request.plan);
-    QuitOnStopSignals stopSignals;
+    // Only a watch ends on a signal with its work done; a single pass
+    // interrupted ends as any interrupted program does.
+    std::optional<QuitOnStopSignals> stopSignals;
+    if (request.watchSeconds)
+        stopSignals.emplace();
     discovery::WatchDiff diff;
     QTimer nextPass;
     nextPass.setSingleShot(true);
