@@ -1,6 +1,7 @@
 #include "protocol/configuration_changes.h"
 
 #include "bytes_helpers.h"
+#include "support/discovered_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,9 @@
 using namespace receiptnet;
 using namespace receiptnet::protocol;
 using receiptnet::testing::bytes;
+using receiptnet::testing::discoveredPrinter;
 
 namespace {
-
-// A printer as discovery leaves it: fixed address, PING on.
-TPrinterInfo storedPrinter()
-{
-    TPrinterInfo p;
-    p.IP = "192.168.1.50";
-    p.MACAddress = "001122AABBCC";
-    p.IPFlags = 0x0880;
-    p.IPAddress = "192.168.1.50";
-    p.SubnetMask = "255.255.255.0";
-    p.Gateway = "192.168.1.1";
-    p.Location = "Caisse 1";
-    p.Administrator = "admin";
-    return p;
-}
 
 // The expected datagrams are written out here, not taken from the builder.
 ByteString textSet(int command, const ByteString& field256)
@@ -49,7 +36,7 @@ const auto kStoredAddresses = {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1
 
 struct OkCase {
     const char* name;
-    std::function<void(TPrinterInfo&)> record; // how the record differs from storedPrinter()
+    std::function<void(TPrinterInfo&)> record; // how the record differs from discoveredPrinter()
     std::function<void(EditedSettings&)> edit; // what the user changed in the dialog
     std::vector<ByteString> expected;
     std::optional<RefusedField> refused = std::nullopt;
@@ -60,7 +47,7 @@ class OkTest : public ::testing::TestWithParam<OkCase> {};
 TEST_P(OkTest, BuildsTheChangedGroupsInOrderOrRefuses)
 {
     const OkCase& c = GetParam();
-    TPrinterInfo printer = storedPrinter();
+    TPrinterInfo printer = discoveredPrinter();
     if (c.record)
         c.record(printer);
     EditedSettings edited = settingsOf(printer);
@@ -161,7 +148,7 @@ TEST_P(FlagTest, ComposesTheValueAndWritesItLowByteFirst)
     const FlagCase& c = GetParam();
     EXPECT_EQ(composeIpFlags(c.dhcp, c.apipa, c.ping), c.composed);
 
-    TPrinterInfo printer = storedPrinter();
+    TPrinterInfo printer = discoveredPrinter();
     printer.IPFlags = 0xFFFF; // differs from every composition
     EditedSettings edited = settingsOf(printer);
     edited.dhcp = c.dhcp, edited.apipa = c.apipa, edited.ping = c.ping;
@@ -194,7 +181,7 @@ class ShownFlagsTest : public ::testing::TestWithParam<ShownCase> {};
 TEST_P(ShownFlagsTest, ReadsTheBoxesFromTheirBits)
 {
     const ShownCase& c = GetParam();
-    TPrinterInfo printer = storedPrinter();
+    TPrinterInfo printer = discoveredPrinter();
     printer.IPFlags = c.ipFlags;
     const EditedSettings shown = settingsOf(printer);
     EXPECT_EQ(shown.dhcp, c.dhcp);

@@ -4,6 +4,8 @@
 #include "ui/config_form.h"
 #include "ui/modal_result.h"
 
+#include "support/discovered_printer.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -20,6 +22,7 @@
 
 using namespace receiptnet;
 using namespace receiptnet::ui;
+using receiptnet::testing::discoveredPrinter;
 
 namespace {
 
@@ -74,27 +77,6 @@ QString designText(const QWidget* control)
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
     return static_cast<const QAbstractButton*>(control)->text();
-}
-
-TPrinterInfo discoveredPrinter()
-{
-    TPrinterInfo p;
-    p.IP = "192.168.1.50";
-    p.SerialNumber = "J7NF012345";
-    p.HardwareVersion = 0x0501; // 1.05
-    p.SoftwareVersion = 0x0A02; // 2.10
-    p.MACAddress = "001122AABBCC";
-    p.PrinterID = 0x20;
-    p.PrinterType = 1;
-    p.ROMVersion = 200;
-    p.ModelName = "TM-T88V";
-    p.IPFlags = 0x0880; // fixed address, PING
-    p.IPAddress = "192.168.1.50";
-    p.SubnetMask = "255.255.255.0";
-    p.Gateway = "192.168.1.1";
-    p.Location = "Caisse 1";
-    p.Administrator = "admin";
-    return p;
 }
 
 class ConfigFormTest : public ::testing::Test {
