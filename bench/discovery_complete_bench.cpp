@@ -12,7 +12,10 @@
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -61,30 +64,47 @@ std::size_t countComplete(const net::DiscoveryRunner& runner, const PrinterRegis
     return n;
 }
 
+// Runs the event loop as the command does, sleeping while nothing happens
+// (a loop that spins would take a core from the receive thread and the
+// fleet), and looks whether the list is complete each time it is about to
+// sleep, at most once a millisecond: counting ten thousand rows at every
+// turn would slow the very thing measured.
+template <typename Count>
+Outcome runUntil(QEventLoop& loop, std::size_t printers, const Count& complete)
+{
+    Outcome o;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 countedAt = -1;
+    const auto look = [&] {
+        if (o.completeMs >= 0 || clock.elapsed() == countedAt)
+            return;
+        countedAt = clock.elapsed();
+        if (complete() == printers)
+            o.completeMs = clock.nsecsElapsed() / 1e6;
+    };
+    const auto connection =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, look);
+    QTimer tick; // so that a long burst without a pause is looked at too
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, look);
+    tick.start(1);
+    loop.exec();
+    QObject::disconnect(connection);
+    look();
+    o.endMs = clock.nsecsElapsed() / 1e6;
+    o.complete = complete();
+    return o;
+}
+
 Outcome ours(std::size_t printers, const discovery::DiscoveryPlan& plan)
 {
     PrinterRegistry registry;
     net::DiscoveryRunner runner(registry, plan);
-    bool finished = false;
-    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
-    Outcome o;
-    QElapsedTimer clock;
-    clock.start();
-    runner.start(kLocal);
-    // Counting ten thousand rows at every turn of the loop would slow the
-    // very thing measured: once a millisecond is precise enough.
-    qint64 countedAt = -1;
-    while (!finished) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (o.completeMs >= 0 || clock.elapsed() == countedAt)
-            continue;
-        countedAt = clock.elapsed();
-        if (countComplete(runner, registry) == printers)
-            o.completeMs = clock.nsecsElapsed() / 1e6;
-    }
-    o.endMs = clock.nsecsElapsed() / 1e6;
-    o.complete = countComplete(runner, registry);
-    return o;
+    QEventLoop loop;
+    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, [&] { runner.start(kLocal); });
+    return runUntil(loop, printers, [&] { return countComplete(runner, registry); });
 }
 
 // One probe and a fixed wait, as the command line did before.
@@ -92,28 +112,15 @@ Outcome singleProbe(std::size_t printers)
 {
     PrinterRegistry registry;
     net::ControlChannel channel(registry);
-    Outcome o;
-    QElapsedTimer clock;
-    clock.start();
-    channel.search(kLocal);
-    const auto complete = [&] {
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, [&] { channel.search(kLocal); });
+    return runUntil(loop, printers, [&] {
         std::size_t n = 0;
         for (std::size_t row = 0; row < registry.size(); ++row)
             n += !registry.at(row).Administrator.empty();
         return n;
-    };
-    qint64 countedAt = -1;
-    while (clock.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (o.completeMs >= 0 || clock.elapsed() == countedAt)
-            continue;
-        countedAt = clock.elapsed();
-        if (complete() == printers)
-            o.completeMs = clock.nsecsElapsed() / 1e6;
-    }
-    o.endMs = clock.nsecsElapsed() / 1e6;
-    o.complete = complete();
-    return o;
+    });
 }
 
 Outcome minimalClient(std::size_t printers)
