@@ -97,14 +97,14 @@ void DiscoverySession::settle(Chain& chain, ChainState state)
     chain.state = state;
 }
 
-std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now)
+std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now, bool repliesWaiting)
 {
     std::vector<protocol::OutgoingDatagram> out;
     if (pass_ == 0 || passOver(now))
         return out;
     sendDueRounds(now, out);
     sendPacedTargets(now, out);
-    resendDue(now, out);
+    resendDue(now, repliesWaiting, out);
     return out;
 }
 
@@ -163,7 +163,7 @@ void DiscoverySession::sendPacedTargets(Time now, std::vector<protocol::Outgoing
     pacer_.spend(sent);
 }
 
-void DiscoverySession::resendDue(Time now, std::vector<protocol::OutgoingDatagram>& out)
+void DiscoverySession::resendDue(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out)
 {
     while (!deadlines_.empty() && deadlines_.top().at <= now) {
         const Deadline due = deadlines_.top();
@@ -171,6 +171,10 @@ void DiscoverySession::resendDue(Time now, std::vector<protocol::OutgoingDatagra
         Chain& chain = chains_[due.row];
         if (chain.sends != due.send || chain.pass != pass_ || chain.state != ChainState::Running)
             continue;
+        if (repliesWaiting) {
+            deadlines_.push({now + plan_.resendAfter, due.row, due.send});
+            continue;
+        }
         if (chain.resendsLeft == 0) {
             settle(chain, ChainState::GivenUp);
             continue;

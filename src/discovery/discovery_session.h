@@ -76,7 +76,11 @@ public:
                                       std::string_view localAddress);
 
     /// What is due by now: probe rounds, paced target probes, resent queries.
-    std::vector<protocol::OutgoingDatagram> onTimer(Time now);
+    /// While repliesWaiting (datagrams have arrived that onDatagram has not
+    /// been given yet), no query is resent: its answer may be among them,
+    /// and with thousands of printers, resending what our own backlog
+    /// delays would only make the backlog grow.
+    std::vector<protocol::OutgoingDatagram> onTimer(Time now, bool repliesWaiting = false);
 
     /// When onTimer next has something to do, or the pass may end.
     Time nextWake() const;
@@ -118,7 +122,7 @@ private:
     void settle(Chain& chain, ChainState state);
     void sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
-    void resendDue(Time now, std::vector<protocol::OutgoingDatagram>& out);
+    void resendDue(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
     bool sweeping() const;
     std::optional<Time> nextRoundAt() const;
 

@@ -58,7 +58,7 @@ void DiscoveryRunner::onTimer()
     if (!passRunning_)
         return;
     const discovery::Time now = Clock::now();
-    send(session_.onTimer(now));
+    send(session_.onTimer(now, endpoint_.hasQueued()));
     if (session_.passOver(now)) {
         passRunning_ = false;
         emit passFinished();

@@ -86,6 +86,12 @@ void UdpEndpoint::open()
     receiver_ = std::thread(&UdpEndpoint::receiveLoop, this, fd_, wakePipe_[0]);
 }
 
+bool UdpEndpoint::hasQueued()
+{
+    std::lock_guard lock(queueMutex_);
+    return !queue_.empty();
+}
+
 void UdpEndpoint::close()
 {
     if (!isOpen())

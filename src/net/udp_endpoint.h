@@ -76,6 +76,8 @@ public:
     /// The binding's port: the socket's real one while open, else 0.
     std::uint16_t port() const { return port_; }
     bool isOpen() const { return fd_ >= 0; }
+    /// Whether datagrams have arrived that the handler has not been given yet.
+    bool hasQueued();
 
     /// Stops reception, closes the socket and clears the binding's address
     /// and port. Queued datagrams of the old socket are dropped with it.

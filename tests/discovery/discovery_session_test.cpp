@@ -204,6 +204,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiscoverySessionResend,
                                            ResendCase{"AllLost", 100, ChainState::GivenUp, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first TCP/IP query is lost while, for a second, replies wait in the
+// client's own queue: the resend waits for the backlog to clear.
+TEST(DiscoverySession, NothingIsResentWhileRepliesWaitToBeRead)
+{
+    PrinterRegistry registry;
+    DiscoverySession session(registry, {});
+    InMemoryNetwork network(1);
+    bool lostOne = false;
+    network.setLoss([&](InMemoryNetwork::Direction direction, const std::string&, const ByteString& bytes) {
+        const bool lose = direction == InMemoryNetwork::Direction::ToPrinter && !lostOne
+                          && bytes == protocol::BuildQuery(protocol::cmdTcpIp);
+        lostOne = lostOne || lose;
+        return lose;
+    });
+    network.setBacklogUntil(kStart + 1s);
+    network.runPass(session, kStart);
+
+    EXPECT_EQ(session.chainState(0), ChainState::Complete);
+    const auto queries = sendTimes(network, [](const protocol::OutgoingDatagram& d) {
+        return d.bytes == protocol::BuildQuery(protocol::cmdTcpIp);
+    });
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_GE(queries[1], kStart + 1s);
+    EXPECT_LT(queries[1], kStart + 1s + 150ms);
+}
+
 // Printers 2 to 4 (127.0.0.4 to .6) never hear a broadcast; the targets reach them.
 TEST(DiscoverySession, TargetsReachPrintersThatIgnoreBroadcasts)
 {

@@ -40,6 +40,8 @@ public:
     void setLoss(Loss loss) { loss_ = std::move(loss); }
     void setRepeats(int copies) { copies_ = copies; }
     void setIgnoresBroadcast(std::function<bool(std::size_t)> ignores) { ignoresBroadcast_ = std::move(ignores); }
+    /// Until then, the session is told that replies wait to be read.
+    void setBacklogUntil(discovery::Time until) { backlogUntil_ = until; }
 
     /// Runs a pass from now until the session says it is over; returns when.
     /// A session that keeps asking to be woken with nothing to do (which
@@ -60,7 +62,7 @@ public:
             }
             if (session.passOver(now))
                 return now;
-            transmit(now, session.onTimer(now));
+            transmit(now, session.onTimer(now, now < backlogUntil_));
             idleWakes = idle && sent_.size() == sentBefore ? idleWakes + 1 : 0;
             if (idleWakes > 100) {
                 ADD_FAILURE() << "the session asks to be woken now, again and again, with nothing to do";
@@ -115,6 +117,7 @@ private:
     Loss loss_;
     int copies_ = 1;
     std::function<bool(std::size_t)> ignoresBroadcast_;
+    discovery::Time backlogUntil_{};
     std::multimap<discovery::Time, std::pair<std::string, ByteString>> inFlight_;
     std::map<std::string, std::vector<ByteString>> received_;
     std::vector<Sent> sent_;
