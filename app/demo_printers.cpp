@@ -1,5 +1,7 @@
 #include "demo_printers.h"
 
+#include "render/job_pictures.h"
+
 #include <QDir>
 
 namespace receiptnet::app {
@@ -12,6 +14,10 @@ sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
     sim::SimulatorOptions options;
     options.loopbackSendersOnly = true;
     options.jobFolder = jobFolder;
+    // A newcomer with no printer sees the receipts the buttons made.
+    options.jobFiled = [](const std::filesystem::path& jobFile) {
+        render::drawJobBeside(jobFile, "receiptnet");
+    };
     return options;
 }
 

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         std::printf("Simulated printers at");
         for (const auto& address : demo->addresses())
             std::printf(" %s", address.c_str());
-        std::printf("; the jobs they receive go to %s\n", folder.c_str());
+        std::printf("; the jobs they receive, and pictures of them, go to %s\n", folder.c_str());
         std::fflush(stdout);
     }
 

@@ -147,20 +147,6 @@ private:
     std::thread waiter_;
 };
 
-// Draws a filed job as the receipt it prints, beside the job file. Runs on
-// the print port's thread; the renderer bounds the time (a job file is read
-// up to 16 MiB, the paper stops at 2 m).
-void drawJob(const std::filesystem::path& jobFile)
-{
-    const QString path = QString::fromStdString(jobFile.string());
-    try {
-        receiptnet::render::writeJobPicture(receiptnet::render::readJobFile(path),
-                                            receiptnet::render::pictureBeside(path));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "receiptnet-sim: no picture of %s: %s\n", jobFile.c_str(), error.what());
-    }
-}
-
 // Returns nullopt when --help was asked for.
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -242,7 +228,9 @@ int main(int argc, char** argv)
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             pictures = std::make_unique<QGuiApplication>(argc, argv);
-            options.jobFiled = drawJob;
+            options.jobFiled = [](const std::filesystem::path& jobFile) {
+                receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim");
+            };
         }
         PrinterSimulator simulator(options);
         std::vector<receiptnet::sim::VirtualPrinter> printers;

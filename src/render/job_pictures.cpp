@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
 
 namespace receiptnet::render {
@@ -35,6 +37,16 @@ std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& png
     if (!receipt.picture.save(pngPath, "PNG"))
         throw std::runtime_error("cannot write " + pngPath.toStdString());
     return std::move(receipt.notes);
+}
+
+void drawJobBeside(const std::filesystem::path& jobFile, const char* programName)
+{
+    const QString path = QString::fromStdString(jobFile.string());
+    try {
+        writeJobPicture(readJobFile(path), pictureBeside(path));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: no picture of %s: %s\n", programName, jobFile.c_str(), error.what());
+    }
 }
 
 } // namespace receiptnet::render

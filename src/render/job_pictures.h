@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +30,11 @@ QString pictureBeside(const QString& jobPath);
 /// PNG; returns the notes. Throws std::runtime_error when the picture cannot
 /// be written. Needs a QGuiApplication (see glyphFor).
 std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath);
+
+/// Draws a kept job file as the receipt it prints, into the picture beside
+/// it. For simulated printers, on their print threads: a failure is told on
+/// standard error under the program's name, never thrown, so a job that
+/// cannot be drawn never stops a printer.
+void drawJobBeside(const std::filesystem::path& jobFile, const char* programName);
 
 } // namespace receiptnet::render
