@@ -20,6 +20,8 @@ std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInf
         std::vector<RecordField> record = recordFields(*printer);
         const auto found = byKey_.find(key);
         if (found == byKey_.end()) {
+            if (known_.size() >= capacity_)
+                continue;
             byKey_.emplace(key, known_.size());
             heardNow.push_back(true);
             events.push_back({WatchEvent::Kind::Added, key, *printer, {}, {}});

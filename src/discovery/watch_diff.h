@@ -7,6 +7,7 @@
 
 #include "discovery/record_fields.h"
 #include "registry/printer_info.h"
+#include "registry/printer_registry.h"
 
 #include <cstddef>
 #include <string>
@@ -34,6 +35,12 @@ inline constexpr unsigned kSilentPasses = 2;
 
 class WatchDiff {
 public:
+    /// capacity: the most printers followed. A record's MAC comes from the
+    /// network and may change with every pass, so the table of known printers
+    /// has the registry's bound; a printer first heard when it is full is
+    /// not followed.
+    explicit WatchDiff(std::size_t capacity = kMaxPrinters) : capacity_(capacity) {}
+
     /// The changes a pass brought, given the records that answered in it:
     /// additions and changes in the order of heard, then silences in the
     /// order the printers were first seen.
@@ -48,6 +55,7 @@ private:
         bool silent = false;
     };
 
+    std::size_t capacity_;
     std::vector<Known> known_;
     std::unordered_map<std::string, std::size_t> byKey_;
 };

@@ -74,6 +74,10 @@ ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t
     case Acceptance::Accepted:
         break;
     }
+    // A full registry still serves the printers it lists; a new sender then
+    // leaves no record and gets nothing sent.
+    if (!registry.accepts(sender))
+        return effects;
 
     auto [printer, row, added] = registry.FindOrAddPrinter(sender, localAddress);
     effects.changedRow = row;

@@ -1,14 +1,22 @@
 #include "registry/printer_registry.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace receiptnet {
+
+bool PrinterRegistry::accepts(std::string_view ip) const
+{
+    return records_.size() < capacity_ || firstRowByIp_.contains(std::string(ip));
+}
 
 PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, std::string_view localIp)
 {
     std::string key(ip);
     if (auto found = firstRowByIp_.find(key); found != firstRowByIp_.end())
         return {*records_[found->second], found->second, false};
+    if (records_.size() >= capacity_)
+        throw std::length_error("printer registry is full");
 
     auto record = std::make_unique<TPrinterInfo>();
     record->LocalIP = localIp;

@@ -11,6 +11,12 @@
 
 namespace receiptnet {
 
+/// The most printer records one run keeps. Any host on the network can make
+/// a record by answering from a new source address, so without a ceiling a
+/// sender forging addresses grows memory without end. A /16's worth of
+/// addresses is far beyond any real site and still only some tens of MB.
+inline constexpr std::size_t kMaxPrinters = 65536;
+
 /// The printers found so far, in the order they first answered. Records are
 /// never removed or moved, so a reference or a row number stays valid for the
 /// registry's whole life.
@@ -22,8 +28,15 @@ public:
         bool added; // a new row was appended
     };
 
+    explicit PrinterRegistry(std::size_t capacity = kMaxPrinters) : capacity_(capacity) {}
+
+    /// Whether FindOrAddPrinter may be called for ip: it is listed already, or
+    /// the registry has room for one more record.
+    bool accepts(std::string_view ip) const;
+
     /// The first record whose IP is ip, or a new one appended with that IP and
-    /// with localIp as its LocalIP.
+    /// with localIp as its LocalIP. Throws std::length_error when ip is new
+    /// and the registry is full (see accepts).
     Lookup FindOrAddPrinter(std::string_view ip, std::string_view localIp);
 
     /// Moves a record to a new address (the end of a configuration that
@@ -31,6 +44,7 @@ public:
     void setPrinterAddress(std::size_t row, std::string_view ip);
 
     std::size_t size() const { return records_.size(); }
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return records_.empty(); }
     /// Bounds-checked: throws std::out_of_range for a row that does not exist.
     TPrinterInfo& at(std::size_t row) { return *records_.at(row); }
@@ -39,6 +53,7 @@ public:
 private:
     void reindex(const std::string& ip);
 
+    std::size_t capacity_;
     std::vector<std::unique_ptr<TPrinterInfo>> records_;
     // Address -> first row holding it. Replies look the sender up once per
     // datagram, and a burst of a thousand printers must not cost a scan each.

@@ -38,6 +38,7 @@ struct WatchCase {
     const char* name;
     std::vector<std::vector<TPrinterInfo>> passes; // who answered, pass by pass
     std::vector<std::vector<std::string>> expected; // the events after each pass
+    std::size_t capacity = kMaxPrinters;
 };
 
 class WatchDiffPasses : public ::testing::TestWithParam<WatchCase> {};
@@ -45,7 +46,7 @@ class WatchDiffPasses : public ::testing::TestWithParam<WatchCase> {};
 TEST_P(WatchDiffPasses, ReportsWhatChangedSinceThePassBefore)
 {
     const WatchCase& c = GetParam();
-    WatchDiff diff;
+    WatchDiff diff(c.capacity);
     for (std::size_t pass = 0; pass < c.passes.size(); ++pass) {
         std::vector<const TPrinterInfo*> heard;
         for (const TPrinterInfo& p : c.passes[pass])
@@ -81,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"BackAfterSilenceIsAddedAgain", {{b}, {}, {}, {b}},
                   {{"added 0026AB000002"}, {}, {"silent 0026AB000002"}, {"added 0026AB000002"}}},
         WatchCase{"NoMacFollowedByAddress", {{noMac}, {noMac}}, {{"added 127.0.0.4"}, {}}},
-        WatchCase{"TwoRowsOfOnePrinterInAPass", {{a, aMoved}}, {{"added 0026AB000001"}}}),
+        WatchCase{"TwoRowsOfOnePrinterInAPass", {{a, aMoved}}, {{"added 0026AB000001"}}},
+        // A full table keeps following the printers it knows and takes no new one.
+        WatchCase{"FullTableFollowsOnlyThoseItKnows",
+                  {{a, b}, {b, aElsewhere}, {b}, {b}},
+                  {{"added 0026AB000001"}, {"changed 0026AB000001 Location Caisse>Bar"}, {}, {"silent 0026AB000001"}},
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WatchDiff, AddedAndSilentCarryTheRecordAsHeard)

@@ -92,6 +92,49 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
+struct FullRegistryCase {
+    const char* name;
+    const char* sender;
+    bool handled;
+};
+
+class FullRegistryTest : public ::testing::TestWithParam<FullRegistryCase> {};
+
+// A registry at its bound still serves the printers it lists; a datagram from
+// any other address leaves no record and sends nothing.
+TEST_P(FullRegistryTest, OnlyListedSendersAreHandled)
+{
+    const FullRegistryCase& c = GetParam();
+    PrinterRegistry registry(2);
+    registry.FindOrAddPrinter(kPrinter, kLocal);
+    registry.FindOrAddPrinter("192.168.1.51", kLocal);
+    ASSERT_FALSE(registry.accepts("192.168.1.52"));
+
+    const ReplyEffects effects = handleReply(registry, asBytes(printerInfoData()), c.sender, kLocal);
+
+    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_FALSE(effects.protocolError);
+    EXPECT_FALSE(effects.rowAdded);
+    if (c.handled) {
+        ASSERT_TRUE(effects.changedRow);
+        EXPECT_EQ(registry.at(*effects.changedRow).ModelName, "TM-T88V");
+        ASSERT_EQ(effects.sends.size(), 1u);
+        EXPECT_EQ(effects.sends[0], (OutgoingDatagram{BuildQuery(cmdTcpIp), c.sender, kControlPort}));
+    } else {
+        EXPECT_FALSE(effects.changedRow);
+        EXPECT_TRUE(effects.sends.empty());
+        EXPECT_EQ(registry.at(0).ModelName, "");
+        EXPECT_EQ(registry.at(1).ModelName, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, FullRegistryTest,
+                         ::testing::Values(FullRegistryCase{"FirstListed", kPrinter, true},
+                                           FullRegistryCase{"LastListed", "192.168.1.51", true},
+                                           FullRegistryCase{"NewSenderDropped", "192.168.1.52", false},
+                                           FullRegistryCase{"LookalikeAddressDropped", "192.168.1.050", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReplyHandlerTest, ShortReplyStoresZerosAndStillFollowsUp)
 {
     PrinterRegistry registry;

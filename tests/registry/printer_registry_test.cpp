@@ -43,6 +43,24 @@ TEST(FindOrAddPrinterTest, AddressesCompareAsExactText)
     EXPECT_TRUE(registry.FindOrAddPrinter("10.0.0.05", "").added);
 }
 
+TEST(FindOrAddPrinterTest, FullRegistryFindsListedAddressesAndRefusesNewOnes)
+{
+    PrinterRegistry registry(2);
+    registry.FindOrAddPrinter("10.0.0.1", "");
+    EXPECT_TRUE(registry.accepts("10.0.0.9"));
+    registry.FindOrAddPrinter("10.0.0.2", "");
+
+    EXPECT_TRUE(registry.accepts("10.0.0.1"));
+    EXPECT_FALSE(registry.accepts("10.0.0.9"));
+    EXPECT_EQ(registry.FindOrAddPrinter("10.0.0.2", "").row, 1u);
+    EXPECT_THROW(registry.FindOrAddPrinter("10.0.0.9", ""), std::length_error);
+    EXPECT_EQ(registry.size(), 2u);
+    // A record moved by a configuration is found at its new address.
+    registry.setPrinterAddress(0, "10.0.0.9");
+    EXPECT_TRUE(registry.accepts("10.0.0.9"));
+    EXPECT_FALSE(registry.accepts("10.0.0.1"));
+}
+
 TEST(FindOrAddPrinterTest, NewRecordIsEmpty)
 {
     PrinterRegistry registry;
