@@ -6,6 +6,7 @@
 #include "protocol/datagram_builder.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
+#include "support/simulated_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ using receiptnet::discovery::WatchEvent;
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::spinUntil;
+using receiptnet::testing::startSimulatedPrinters;
 
 namespace {
 
@@ -31,14 +33,11 @@ class DiscoveryRunnerTest : public ::testing::Test {
 protected:
     void addPrinters(std::size_t count, const std::function<void(std::size_t, VirtualPrinter&)>& adjust = {})
     {
-        for (std::size_t i = 0; i < count; ++i) {
-            VirtualPrinter p = PrinterSimulator::makePrinter(i);
+        startSimulatedPrinters(simulator, count, [&](std::size_t i, VirtualPrinter& p) {
             p.printPort = sim::PrintPort::Refuse;
             if (adjust)
                 adjust(i, p);
-            simulator.addPrinter(p);
-        }
-        simulator.start();
+        });
     }
 
     std::size_t complete(const net::DiscoveryRunner& runner) const

@@ -5,6 +5,8 @@
 #include "protocol/datagram_builder.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
+#include "support/records_complete.h"
+#include "support/simulated_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 using namespace receiptnet;
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
+using receiptnet::testing::startSimulatedPrinters;
 
 namespace {
 
@@ -23,24 +27,13 @@ class DiscoveryTest : public ::testing::Test {
 protected:
     void addPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        for (std::size_t i = 0; i < count; ++i) {
-            VirtualPrinter p = PrinterSimulator::makePrinter(i);
+        startSimulatedPrinters(simulator, count, [&](std::size_t, VirtualPrinter& p) {
             if (adjust)
                 adjust(p);
-            simulator.addPrinter(p);
-        }
-        simulator.start();
+        });
     }
 
-    bool complete(std::size_t count)
-    {
-        if (registry.size() < count)
-            return false;
-        for (std::size_t row = 0; row < registry.size(); ++row)
-            if (registry.at(row).Administrator.empty())
-                return false;
-        return true;
-    }
+    bool complete(std::size_t count) const { return recordsComplete(registry, count); }
 
     void expectMatches(const TPrinterInfo& record, const VirtualPrinter& printer)
     {

@@ -8,6 +8,8 @@
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 #include "support/event_loop.h"
+#include "support/records_complete.h"
+#include "support/simulated_printers.h"
 #include "ui/modal_box_watcher.h"
 
 #include <QLineEdit>
@@ -26,8 +28,10 @@ namespace {
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::ModalBoxWatcher;
+using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
+using receiptnet::testing::startSimulatedPrinters;
 
 // Discovery asks each printer five things: the probe and four queries.
 constexpr std::size_t kDiscoveryDatagrams = 5;
@@ -40,22 +44,12 @@ protected:
 
     void startPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        for (std::size_t i = 0; i < count; ++i) {
-            VirtualPrinter printer = PrinterSimulator::makePrinter(i);
+        startSimulatedPrinters(simulator, count, [&](std::size_t, VirtualPrinter& printer) {
             if (adjust)
                 adjust(printer);
-            simulator.addPrinter(printer);
-        }
-        simulator.start();
+        });
         button("Button1")->click();
-        ASSERT_TRUE(spinUntil([&] {
-            if (form->printers().size() < count)
-                return false;
-            for (std::size_t row = 0; row < count; ++row)
-                if (form->printers().at(row).Administrator.empty())
-                    return false;
-            return true;
-        }));
+        ASSERT_TRUE(spinUntil([&] { return recordsComplete(form->printers(), count); }));
     }
 
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QLatin1String(name)); }

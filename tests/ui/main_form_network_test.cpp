@@ -10,6 +10,7 @@
 #include "sim/private_network.h"
 #include "support/event_loop.h"
 #include "support/records_complete.h"
+#include "support/simulated_printers.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_box_watcher.h"
 
@@ -36,6 +37,7 @@ using receiptnet::testing::ModalBoxWatcher;
 using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
+using receiptnet::testing::startSimulatedPrinters;
 
 constexpr const char* kPrompt = "Veuillez sélectionner une imprimante";
 
@@ -55,17 +57,14 @@ protected:
     // (no model name), model and address, location with model and address.
     void startPrinters(std::size_t count = 3, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        for (std::size_t i = 0; i < count; ++i) {
-            VirtualPrinter printer = PrinterSimulator::makePrinter(i);
+        startSimulatedPrinters(simulator, count, [&](std::size_t i, VirtualPrinter& printer) {
             if (i == 0)
                 printer.modelName.clear();
             if (i == 1)
                 printer.location.clear();
             if (adjust)
                 adjust(printer);
-            simulator.addPrinter(printer);
-        }
-        simulator.start();
+        });
     }
 
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QLatin1String(name)); }
