@@ -27,6 +27,7 @@ namespace {
 // Where the window was designed to open, in pixels at 96 dpi.
 constexpr QPoint kDesignedPosition{461, 234};
 constexpr int kListRowHeight = 17;
+constexpr int kComboItemHeight = 17;
 constexpr int kFontPixels = 15;
 constexpr int kMemoFontPixels = 11;
 
@@ -76,6 +77,7 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
     ui_->ListBox1->setModel(&listModel_);
     ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
     ui_->ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui_->ComboBox1->setItemDelegate(new FixedRowHeightDelegate(kComboItemHeight, ui_->ComboBox1));
     ui_->Button1->setFocus();
 
     connectHandlers();

@@ -5,6 +5,7 @@
 #include "ui/main_form.h"
 #include "ui/maker_links.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -26,6 +27,7 @@ struct ControlRow {
     QString text; // null: the control shows no text of its own
     int tag;
     bool autoSize = false; // grows wider when its text needs it
+    int itemHeight = 0;    // of the rows of its list or drop-down; 0: it has none
 };
 
 const QString kNoText;
@@ -44,8 +46,8 @@ std::vector<ControlRow> designedControls()
         {"Image3", "receiptnet::ui::ClickLabel", "MainForm", {696, 48, 30, 19}, kNoText, 2},
         {"Label7", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Veuillez sélectionner une imprimante"), 0, true},
         {"Button1", "QPushButton", "MainForm", {24, 144, 257, 33}, QStringLiteral("Rechercher les imprimants"), 0},
-        {"ListBox1", "QListView", "MainForm", {24, 192, 257, 105}, kNoText, 0},
-        {"ComboBox1", "QComboBox", "MainForm", {24, 112, 257, 25}, kNoText, 0},
+        {"ListBox1", "QListView", "MainForm", {24, 192, 257, 105}, kNoText, 0, false, 17},
+        {"ComboBox1", "QComboBox", "MainForm", {24, 112, 257, 25}, kNoText, 0, false, 17},
         {"Panel1", "QFrame", "MainForm", {296, 88, 433, 249}, kNoText, 0},
         {"Image1", "QLabel", "Panel1", {232, 48, 180, 38}, kNoText, 0},
         {"Label5", "QLabel", "Panel1", {22, 8, 403, 18}, QStringLiteral("Testé sur une imprimante EPSON TM T88V"), 0},
@@ -103,6 +105,13 @@ TEST_F(MainFormLayoutTest, EveryControlHasItsNameKindParentPlaceTextAndTag)
             EXPECT_EQ(shownText(widget), row.text);
         }
         EXPECT_EQ(widget->property("tag").toInt(), row.tag);
+        if (row.itemHeight != 0) {
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            const QAbstractItemView* view = combo ? combo->view() : qobject_cast<QAbstractItemView*>(widget);
+            ASSERT_NE(view, nullptr);
+            const QModelIndex first = view->model()->index(0, 0);
+            EXPECT_EQ(view->itemDelegate()->sizeHint(QStyleOptionViewItem(), first).height(), row.itemHeight);
+        }
     }
     // Nothing beyond the table: a stray control would take a name the
     // resources may address.
