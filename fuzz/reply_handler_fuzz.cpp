@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -74,11 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // One registry for the whole run, like one window's life; bounded so a
     // long run does not measure the allocator.
-    static PrinterRegistry* registry = new PrinterRegistry;
-    if (registry->size() > 64) {
-        delete registry;
-        registry = new PrinterRegistry;
-    }
+    static auto registry = std::make_unique<PrinterRegistry>();
+    if (registry->size() > 64)
+        registry = std::make_unique<PrinterRegistry>();
     if (size == 0)
         return 0;
 
