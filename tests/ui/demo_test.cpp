@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace receiptnet::app {
@@ -23,12 +24,15 @@ namespace {
 using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinUntil;
 
-std::size_t filesIn(const std::filesystem::path& folder)
+// Files of the folder with that extension: each job is kept as a .bin with
+// the picture of its receipt beside it as a .png.
+std::size_t filesIn(const std::filesystem::path& folder, const char* extension)
 {
-    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+    return std::size_t(std::count_if(std::filesystem::directory_iterator(folder), {},
+                                     [&](const auto& entry) { return entry.path().extension() == extension; }));
 }
 
-TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFile)
+TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFileAndItsPicture)
 {
     sim::requirePrivateNetwork();
     QTemporaryDir folder;
@@ -48,7 +52,8 @@ TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFile)
     const char* buttons[] = {"Button2", "Button3", "Button4", "Button5", "Button6"};
     for (const char* name : buttons)
         form.findChild<QPushButton*>(QLatin1String(name))->click();
-    EXPECT_TRUE(spinUntil([&] { return filesIn(jobs) == std::size(buttons); }, 10000)) << filesIn(jobs);
+    EXPECT_TRUE(spinUntil([&] { return filesIn(jobs, ".bin") == std::size(buttons); }, 10000)) << filesIn(jobs, ".bin");
+    EXPECT_TRUE(spinUntil([&] { return filesIn(jobs, ".png") == std::size(buttons); }, 10000)) << filesIn(jobs, ".png");
 }
 
 } // namespace
