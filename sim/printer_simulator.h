@@ -44,7 +44,7 @@ struct SimulatorOptions {
     // Called on the print port's thread once a finished job's file is in
     // place under its final name, e.g. to draw a picture of it beside. Every
     // print port waits while it runs, so it must be quick.
-    std::function<void(const std::filesystem::path& jobFile)> jobFiled;
+    std::function<void(const std::filesystem::path& jobFile)> jobFiled{};
 };
 
 /// Runs its own threads once started. Observing and modify() are safe from

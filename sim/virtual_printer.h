@@ -29,9 +29,9 @@ struct PrintPortHabits {
     std::size_t bytesPerSecond = 0;
     // Closes the connection once it has read this many bytes of a job; what
     // is left unread makes the close a reset, as on any TCP stack.
-    std::optional<std::size_t> closeAfter;
+    std::optional<std::size_t> closeAfter{};
     // Resets the connection once it has read this many bytes of a job.
-    std::optional<std::size_t> resetAfter;
+    std::optional<std::size_t> resetAfter{};
 
     friend bool operator==(const PrintPortHabits&, const PrintPortHabits&) = default;
 };
