@@ -30,8 +30,14 @@ trap 'rm -rf "$work"' EXIT
 fuzz() { # name seconds max_len
   mkdir -p "$work/$1"
   cp "fuzz/corpus/${1%_fuzz}"/* "$work/$1"/
-  build/fuzz/fuzz/"$1" -max_total_time="$2" -max_len="$3" -rss_limit_mb=2048 \
-    -artifact_prefix="$work/$1-" "$work/$1" 2>&1 | tail -n 1
+  # The last line is not always the summary (LeakSanitizer may end with a
+  # blank line), so the summary is picked out; a failure shows its report.
+  if ! build/fuzz/fuzz/"$1" -max_total_time="$2" -max_len="$3" -rss_limit_mb=2048 \
+    -artifact_prefix="$work/$1-" "$work/$1" >"$work/$1.log" 2>&1; then
+    tail -n 60 "$work/$1.log"
+    return 1
+  fi
+  grep -m 1 '^Done [0-9]* runs' "$work/$1.log" || tail -n 5 "$work/$1.log"
 }
 fuzz reply_handler_fuzz $((fuzz_seconds * 3 / 4)) 400
 fuzz bmp_reader_fuzz $((fuzz_seconds / 4)) 4096
