@@ -44,7 +44,6 @@ public:
     void setPrinterAddress(std::size_t row, std::string_view ip);
 
     std::size_t size() const { return records_.size(); }
-    std::size_t capacity() const { return capacity_; }
     bool empty() const { return records_.empty(); }
     /// Bounds-checked: throws std::out_of_range for a row that does not exist.
     TPrinterInfo& at(std::size_t row) { return *records_.at(row); }
