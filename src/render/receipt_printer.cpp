@@ -31,7 +31,7 @@ constexpr int kCutThickness = 2;
 char16_t decode(CodeTable table, std::uint8_t byte)
 {
     if (table == CodeTable::Windows1252)
-        return cp1252::decode(std::string_view(reinterpret_cast<const char*>(&byte), 1)).front();
+        return cp1252::decodeByte(byte);
     return pc437::decodeByte(byte);
 }
 

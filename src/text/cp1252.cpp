@@ -14,11 +14,6 @@ constexpr std::array<char16_t, 32> kHighControls{
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char16_t decodeByte(std::uint8_t b)
-{
-    return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t{b};
-}
-
 char encodeChar(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -44,6 +39,11 @@ void appendUtf8(std::string& out, char32_t c)
 }
 
 } // namespace
+
+char16_t decodeByte(std::uint8_t b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t{b};
+}
 
 std::u16string decode(std::string_view bytes)
 {

@@ -2,6 +2,7 @@
 
 #include "text/byte_string.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace receiptnet::cp1252 {
 /// undefined (81 8D 8F 90 9D) become the C1 controls of the same value, so
 /// every byte has a character and encode(decode(b)) == b for any b.
 std::u16string decode(std::string_view bytes);
+
+/// decode() of a single byte.
+char16_t decodeByte(std::uint8_t byte);
 
 /// Encodes UTF-16 text as Windows-1252, one byte per character; a character
 /// the code page cannot hold becomes "?".
