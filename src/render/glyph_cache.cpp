@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <array>
 #include <mutex>
 #include <unordered_map>
 
@@ -25,17 +26,17 @@ QFont fontOfSize(int pixelSize)
 
 // The largest size whose characters fit the cell across and from ascent to
 // descent, so that box drawing lines meet those of the next row.
-QFont fontFor(CellSize cell)
+int pixelSizeFor(CellSize cell)
 {
     for (int size = cell.height; size > 4; --size) {
         const QFontMetrics metrics(fontOfSize(size));
         if (metrics.horizontalAdvance(QChar(u'M')) <= cell.width && metrics.ascent() + metrics.descent() <= cell.height)
-            return fontOfSize(size);
+            return size;
     }
-    return fontOfSize(4);
+    return 4;
 }
 
-Glyph drawGlyph(Font font, char16_t character)
+Glyph drawGlyph(Font font, int pixelSize, char16_t character)
 {
     const CellSize cell = cellSize(font);
     Glyph glyph{cell.width, cell.height, std::vector<std::uint8_t>(std::size_t(cell.width * cell.height))};
@@ -44,7 +45,7 @@ Glyph drawGlyph(Font font, char16_t character)
     QImage image(cell.width, cell.height, QImage::Format_Grayscale8);
     image.fill(Qt::white);
     {
-        const QFont qfont = fontFor(cell);
+        const QFont qfont = fontOfSize(pixelSize);
         const QFontMetrics metrics(qfont);
         QPainter painter(&image);
         painter.setFont(qfont);
@@ -75,11 +76,17 @@ const Glyph& glyphFor(Font font, char16_t character)
     // Node-based, so references handed out stay valid as it grows; it holds
     // at most two fonts' worth of the characters the code tables reach.
     static std::unordered_map<std::uint32_t, Glyph> glyphs;
+    // Each font's size is searched for once, with its first glyph.
+    static std::array<int, 2> pixelSizes{};
     const std::uint32_t key = (std::uint32_t(font) << 16) | character;
     const std::lock_guard lock(mutex);
     auto found = glyphs.find(key);
-    if (found == glyphs.end())
-        found = glyphs.emplace(key, drawGlyph(font, character)).first;
+    if (found == glyphs.end()) {
+        int& pixelSize = pixelSizes[std::size_t(font)];
+        if (pixelSize == 0)
+            pixelSize = pixelSizeFor(cellSize(font));
+        found = glyphs.emplace(key, drawGlyph(font, pixelSize, character)).first;
+    }
     return found->second;
 }
 
