@@ -7,23 +7,22 @@ namespace receiptnet {
 
 bool PrinterRegistry::accepts(std::string_view ip) const
 {
-    return records_.size() < capacity_ || firstRowByIp_.contains(std::string(ip));
+    return records_.size() < capacity_ || firstRowByIp_.contains(ip);
 }
 
 PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, std::string_view localIp)
 {
-    std::string key(ip);
-    if (auto found = firstRowByIp_.find(key); found != firstRowByIp_.end())
+    if (auto found = firstRowByIp_.find(ip); found != firstRowByIp_.end())
         return {*records_[found->second], found->second, false};
     if (records_.size() >= capacity_)
         throw std::length_error("printer registry is full");
 
     auto record = std::make_unique<TPrinterInfo>();
     record->LocalIP = localIp;
-    record->IP = key;
+    record->IP = ip;
     const std::size_t row = records_.size();
     records_.push_back(std::move(record));
-    firstRowByIp_.emplace(std::move(key), row);
+    firstRowByIp_.emplace(std::string(ip), row);
     return {*records_.back(), row, true};
 }
 

@@ -3,6 +3,7 @@
 #include "registry/printer_info.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,11 @@ private:
     std::vector<std::unique_ptr<TPrinterInfo>> records_;
     // Address -> first row holding it. Replies look the sender up once per
     // datagram, and a burst of a thousand printers must not cost a scan each.
-    std::unordered_map<std::string, std::size_t> firstRowByIp_;
+    // Looked up by string_view, so a datagram's sender costs no copy of it.
+    struct IpHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, std::size_t, IpHash, std::equal_to<>> firstRowByIp_;
 };
 
 /// The text of a printer's row: the bare address, "model (address)", or
