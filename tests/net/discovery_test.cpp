@@ -217,16 +217,7 @@ TEST_F(DiscoveryTest, ThousandPrintersAnsweringAtOnceAllEndComplete)
     PrinterRegistry bigRegistry;
     net::ControlChannel bigChannel(bigRegistry);
     bigChannel.search(kLocal);
-    const bool allComplete = spinUntil(
-        [&] {
-            if (bigRegistry.size() < kPrinters)
-                return false;
-            for (std::size_t row = 0; row < kPrinters; ++row)
-                if (bigRegistry.at(row).Administrator.empty())
-                    return false;
-            return true;
-        },
-        20000);
+    const bool allComplete = spinUntil([&] { return recordsComplete(bigRegistry, kPrinters); }, 20000);
     EXPECT_TRUE(allComplete) << bigRegistry.size() << " printers listed";
 }
 
