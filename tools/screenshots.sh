@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the main window under Xvfb against simulated printers, in a
-# private network namespace: at start, after a search, the selection prompt
-# and an error box.
+# private network namespace: at start, after a search, the selection prompt,
+# an error box and the configuration dialog, in French and English.
 #   tools/screenshots.sh [BUILD_DIR [OUTPUT_DIR]]   (build/release, screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,7 @@
 // Takes screenshots of the main window on a real X server (Xvfb, through
 // tools/screenshots.sh) against simulated printers: at start, after a
-// search, the selection prompt, an error box, and in English. For looking at the window
+// search, the selection prompt, an error box, the configuration dialog filled
+// from a printer, and the window and dialog in English. For looking at them
 // with one's own eyes: that texts fit their controls and nothing overlaps.
 //   window_screenshots OUTPUT_DIR
 
@@ -12,7 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListView>
-#include <QMessageBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -46,17 +47,17 @@ void shoot(const QDir& folder, const char* name)
         std::printf("%s\n", qPrintable(path));
 }
 
-// Clicks button and, once the message box it opens has been drawn, takes
-// the screenshot and closes the box.
+// Clicks button and, once the modal dialog it opens (a message box or the
+// configuration dialog) has been drawn, takes the screenshot and closes it.
 void shootBox(const QDir& folder, const char* name, QPushButton* button)
 {
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             watcher.stop();
             settle();
             shoot(folder, name);
-            box->done(QMessageBox::Ok);
+            box->reject();
         }
     });
     watcher.start(20);
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
     simulator.start();
 
     receiptnet::ui::TMainForm form(receiptnet::ui::SearchScope::LoopbackOnly);
+    receiptnet::ui::TConfigForm configForm(
+        [&form]() -> receiptnet::TPrinterInfo& { return form.SelectedPrinter(); }, &form);
+    form.setConfigForm(&configForm);
     form.show();
     settle();
     shoot(folder, "1-start");
@@ -106,9 +110,15 @@ int main(int argc, char** argv)
     list->setCurrentIndex(list->model()->index(0, 0));
     shootBox(folder, "4-error-box", form.findChild<QPushButton*>(QStringLiteral("Button4")));
 
+    // The printer with the longest location fills the dialog.
+    list->setCurrentIndex(list->model()->index(2, 0));
+    auto* configure = form.findChild<QPushButton*>(QStringLiteral("Button7"));
+    shootBox(folder, "5-configuration", configure);
+
     // The English texts in the same boxes.
     QMetaObject::invokeMethod(form.findChild<QObject*>(QStringLiteral("Image3")), "clicked");
     settle();
-    shoot(folder, "5-english");
+    shoot(folder, "6-english");
+    shootBox(folder, "7-configuration-english", configure);
     return 0;
 }
