@@ -32,7 +32,7 @@ constexpr int kConnectionAborted = 10053; // cut short at shutdown
 constexpr int kTimedOut = 10060;          // the printer took nothing for the whole patience
 
 // Acknowledgements raise no event, so while the last bytes travel the send
-// queue is looked at this often; while writing, the patience is checked at
+// queue is looked at this often; otherwise only the patience is checked, at
 // the slower pace.
 constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(1);
 constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
@@ -305,7 +305,10 @@ void PrintJobSender::watch()
         tick_->stop();
         return;
     }
-    const auto interval = phase_ == Phase::Delivering ? kDeliveryPollInterval : kWritingPollInterval;
+    // Once all is acknowledged only the patience is left to watch: the
+    // printer's close comes as a read event.
+    const bool awaitingAcks = phase_ == Phase::Delivering && unacknowledged_ != 0;
+    const auto interval = awaitingAcks ? kDeliveryPollInterval : kWritingPollInterval;
     if (!tick_->isActive() || tick_->intervalAsDuration() != interval)
         tick_->start(interval);
 }
