@@ -17,11 +17,21 @@ ByteString readJobFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    // One byte past the limit, so that a file still growing is caught too.
-    const QByteArray bytes = file.read(kMaxJobFileBytes + 1);
-    if (bytes.size() > kMaxJobFileBytes)
-        throw std::runtime_error(path.toStdString() + " is larger than 16 MiB, too large for a print job");
-    return ByteString(bytes.constData(), std::size_t(bytes.size()));
+    // Read in pieces rather than asking for the limit at once, which would
+    // reserve 16 MiB for a receipt of a few kilobytes; going on until the
+    // end or one byte past the limit also catches a file still growing.
+    constexpr qint64 kPiece = 64 * 1024;
+    ByteString bytes;
+    char piece[kPiece];
+    qint64 got = 0;
+    while ((got = file.read(piece, kPiece)) > 0) {
+        bytes.append(piece, std::size_t(got));
+        if (bytes.size() > std::size_t(kMaxJobFileBytes))
+            throw std::runtime_error(path.toStdString() + " is larger than 16 MiB, too large for a print job");
+    }
+    if (got < 0)
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    return bytes;
 }
 
 QString pictureBeside(const QString& jobPath)
