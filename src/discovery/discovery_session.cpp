@@ -194,9 +194,16 @@ Time DiscoverySession::nextWake() const
         wake = std::min(wake, pacer_.nextAllowed());
     if (!deadlines_.empty())
         wake = std::min(wake, deadlines_.top().at);
-    if (!heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_)
+    if (settling())
         wake = std::min(wake, lastNews_ + plan_.quiet);
     return wake;
+}
+
+// Something was heard and nothing more is asked or expected: only the quiet
+// period stands between the pass and its end.
+bool DiscoverySession::settling() const
+{
+    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_;
 }
 
 // With no answer at all the pass waits out its bound: a quiet network is no
@@ -205,8 +212,7 @@ bool DiscoverySession::passOver(Time now) const
 {
     if (now >= passStart_ + plan_.bound)
         return true;
-    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_
-           && now >= lastNews_ + plan_.quiet;
+    return settling() && now >= lastNews_ + plan_.quiet;
 }
 
 ChainState DiscoverySession::chainState(std::size_t row) const

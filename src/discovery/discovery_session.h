@@ -124,6 +124,7 @@ private:
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void resendDue(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
     bool sweeping() const;
+    bool settling() const;
     std::optional<Time> nextRoundAt() const;
 
     PrinterRegistry& registry_;
