@@ -14,8 +14,7 @@ namespace {
 using namespace tcp_ip;
 
 constexpr std::uint16_t kFixedAddressFlag = kFixedAddress;   // first flag byte: the low byte
-constexpr std::uint16_t kDhcpFlag = kDhcpOn << 8;            // second flag byte: the high byte
-constexpr std::uint16_t kApipaFlag = kApipa << 8;
+constexpr std::uint16_t kApipaFlag = kApipa << 8;            // second flag byte: the high byte
 constexpr std::uint16_t kPingFlag = kPing << 8;
 
 // The three address edits, in the order OK reads them; named as the
@@ -65,14 +64,6 @@ EditedSettings settingsOf(const TPrinterInfo& printer)
         .location = printer.Location,
         .administrator = printer.Administrator,
     };
-}
-
-std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping)
-{
-    std::uint16_t flags = dhcp ? (kDhcpFlag | (apipa ? kApipaFlag : 0)) : kFixedAddressFlag;
-    if (ping)
-        flags |= kPingFlag;
-    return flags;
 }
 
 std::optional<Ipv4Bytes> parseDottedAddress(std::string_view text)

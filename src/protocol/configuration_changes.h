@@ -4,11 +4,11 @@
 // datagram per group that differs from the printer's record. The command
 // line builds its changes here too, so both refuse the same texts.
 
+#include "protocol/datagram_builder.h"
 #include "protocol/field_codec.h"
 #include "registry/printer_info.h"
 #include "text/byte_string.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,10 +34,6 @@ struct EditedSettings {
 
 /// The settings a printer's record holds, as the dialog shows them when it opens.
 EditedSettings settingsOf(const TPrinterInfo& printer);
-
-/// The 16-bit flag value the check boxes stand for (low byte first on the
-/// wire), compared with the record's IPFlags as a whole.
-std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping);
 
 /// A dotted address read the way the C library reads it (inet_aton: octal
 /// after a leading zero, hex after 0x, fewer than four parts allowed), after

@@ -56,16 +56,24 @@ ByteString buildAdministratorSet(std::string_view administrator)
     return buildTextSet(cmdAdministrator, administrator);
 }
 
+std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping)
+{
+    using namespace tcp_ip;
+    std::uint8_t second = 0;
+    if (dhcp)
+        second |= kDhcpOn | (apipa ? kApipa : 0);
+    if (ping)
+        second |= kPing;
+    const std::uint8_t first = dhcp ? 0 : kFixedAddress;
+    return static_cast<std::uint16_t>(first | second << 8);
+}
+
 ByteString buildTcpIpSet(const TcpIpSettings& settings)
 {
     using namespace tcp_ip;
     ByteString datagram = header(kind::Set, cmdTcpIp, kDataSize);
-    std::uint8_t second = 0;
-    if (settings.dhcp)
-        second |= kDhcpOn | (settings.apipa ? kApipa : 0);
-    if (settings.ping)
-        second |= kPing;
-    const std::uint8_t flags[] = {settings.dhcp ? std::uint8_t{0} : kFixedAddress, second};
+    const std::uint16_t composed = composeIpFlags(settings.dhcp, settings.apipa, settings.ping);
+    const std::uint8_t flags[] = {static_cast<std::uint8_t>(composed & 0xFF), static_cast<std::uint8_t>(composed >> 8)};
     const std::uint8_t leading[] = {kLeadingByteValue};
     writeBytes(datagram, LeadingByte, leading);
     writeBytes(datagram, MACAddress, settings.mac);

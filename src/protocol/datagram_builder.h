@@ -32,6 +32,10 @@ struct TcpIpSettings {
     Ipv4Bytes gateway{};
 };
 
+/// The 16-bit flag value the check boxes stand for: the first flag byte is its
+/// low byte, the second its high byte, as the record's IPFlags holds them.
+std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping);
+
 /// The 35-byte TCP/IP set.
 ByteString buildTcpIpSet(const TcpIpSettings& settings);
 
