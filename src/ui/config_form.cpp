@@ -50,6 +50,15 @@ TConfigForm::TConfigForm(SelectedPrinterSource selectedPrinter, QWidget* parent)
 
 TConfigForm::~TConfigForm() = default;
 
+bool TConfigForm::event(QEvent* event)
+{
+    // Texts set while hidden (fill, the language switch) ask for no layout.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        autoSizeLabels_.fit({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
+                             ui_->Label8, ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13});
+    return QDialog::event(event);
+}
+
 int TConfigForm::EditPrinter()
 {
     fill(SelectedPrinter());

@@ -3,6 +3,7 @@
 #include "protocol/configuration_changes.h"
 #include "registry/printer_info.h"
 #include "text/byte_string.h"
+#include "ui/auto_size_labels.h"
 
 #include <QDialog>
 
@@ -43,6 +44,10 @@ public:
     /// Every way out but OK (Annuler, Escape, the close box) ends here.
     void reject() override;
 
+protected:
+    /// Labels grow to fit their texts when shown and when a text changes.
+    bool event(QEvent* event) override;
+
 private:
     void fill(const TPrinterInfo& printer);
     void Button1Click();
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<Ui::TConfigForm> ui_;
     SelectedPrinterSource SelectedPrinter;
     std::vector<ByteString> FChanges;
+    AutoSizeLabels autoSizeLabels_;
 };
 
 } // namespace receiptnet::ui

@@ -98,15 +98,7 @@ bool TMainForm::event(QEvent* event)
 
 void TMainForm::fitAutoSizeLabels()
 {
-    // These labels were designed to take the size of their text. The layout
-    // gives the size the text had when designed; a font that draws a pixel
-    // wider, or a longer text in another language, must not cut the last
-    // letter.
-    if (autoSizeLabels_.empty())
-        for (QLabel* label : std::initializer_list<QLabel*>{ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label6, ui_->Label7})
-            autoSizeLabels_.emplace_back(label, label->width());
-    for (const auto& [label, designedWidth] : autoSizeLabels_)
-        label->resize(std::max(designedWidth, label->sizeHint().width()), label->height());
+    autoSizeLabels_.fit({ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label6, ui_->Label7});
 }
 
 void TMainForm::applyDesignFonts()

@@ -4,6 +4,7 @@
 #include "net/print_job_sender.h"
 #include "printing/print_jobs.h"
 #include "registry/printer_registry.h"
+#include "ui/auto_size_labels.h"
 #include "ui/config_form.h"
 #include "ui/search_addresses.h"
 #include "ui/virtual_list_model.h"
@@ -96,8 +97,7 @@ private:
     net::PrintJobSender IdTCPClient1;
     VirtualListModel listModel_;
     QPointer<TConfigForm> ConfigForm;
-    // The labels sized by their text, with the width each was designed at.
-    std::vector<std::pair<QLabel*, int>> autoSizeLabels_;
+    AutoSizeLabels autoSizeLabels_;
 };
 
 } // namespace receiptnet::ui
