@@ -23,4 +23,9 @@ bool lostOnTheWay(double share, std::uint64_t seed, std::uint64_t draw)
     return coin < share;
 }
 
+std::uint64_t printerLossSeed(std::uint64_t runSeed, std::uint64_t printer)
+{
+    return mix(runSeed) ^ printer;
+}
+
 } // namespace receiptnet::sim

@@ -13,4 +13,9 @@ namespace receiptnet::sim {
 /// printers' datagrams.
 bool lostOnTheWay(double share, std::uint64_t seed, std::uint64_t draw);
 
+/// The seed of one printer of a fleet, from the seed of the whole run: the
+/// same run seed loses the same datagrams again, another run seed loses
+/// others, and no two printers of a run lose in step.
+std::uint64_t printerLossSeed(std::uint64_t runSeed, std::uint64_t printer);
+
 } // namespace receiptnet::sim

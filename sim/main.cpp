@@ -4,6 +4,7 @@
 
 #include "protocol/field_codec.h"
 #include "render/job_pictures.h"
+#include "sim/datagram_loss.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
@@ -54,6 +55,8 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
                       printers behind a router do
   --loss PERCENT      lose this share of what each printer receives and, apart,
                       of what it sends (the same ones in every run)
+  --seed N            which datagrams --loss loses (default 0): runs with the
+                      same seed lose the same ones, other seeds others
   --unpaced           answer as fast as possible, without resting between replies
 Print port habits of real printers (they combine):
   --talk-back         send 4 status bytes on connect and after every 4 KiB read
@@ -68,7 +71,7 @@ when --jobs DIR is given.
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
-                                                "--reset-after", "--loss"};
+                                                "--reset-after", "--loss", "--seed"};
 
 struct Arguments {
     SimulatorOptions options;
@@ -77,6 +80,7 @@ struct Arguments {
     std::size_t probeAnswers = 1;
     bool ignoreBroadcasts = false;
     unsigned lossPercent = 0;
+    std::uint64_t lossSeed = 0;
     receiptnet::sim::PrintPortHabits habits;
 };
 
@@ -190,6 +194,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.habits.closeAfter = parseNumber<std::size_t>(value, option);
         else if (option == "--reset-after")
             arguments.habits.resetAfter = parseNumber<std::size_t>(value, option);
+        else if (option == "--seed")
+            arguments.lossSeed = parseNumber<std::uint64_t>(value, option);
         else if (option == "--loss") {
             arguments.lossPercent = parseNumber<unsigned>(value, option);
             if (arguments.lossPercent > 100)
@@ -243,7 +249,7 @@ int main(int argc, char** argv)
             printers.back().probeAnswerCopies = arguments->probeAnswers;
             printers.back().ignoresBroadcast = arguments->ignoreBroadcasts;
             printers.back().lossShare = arguments->lossPercent / 100.0;
-            printers.back().lossSeed = index;
+            printers.back().lossSeed = receiptnet::sim::printerLossSeed(arguments->lossSeed, index);
             printers.back().printPortHabits = arguments->habits;
             simulator.addPrinter(printers.back());
         }
