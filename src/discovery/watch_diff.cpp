@@ -1,5 +1,7 @@
 #include "discovery/watch_diff.h"
 
+#include <algorithm>
+
 namespace receiptnet::discovery {
 namespace {
 
@@ -13,28 +15,24 @@ std::string keyOf(const TPrinterInfo& printer)
 
 std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInfo*>& heard)
 {
+    ++pass_;
     std::vector<WatchEvent> events;
-    std::vector<bool> heardNow(known_.size(), false);
     for (const TPrinterInfo* printer : heard) {
         std::string key = keyOf(*printer);
         std::vector<RecordField> record = recordFields(*printer);
         const auto found = byKey_.find(key);
         if (found == byKey_.end()) {
-            if (known_.size() >= capacity_)
-                continue;
-            byKey_.emplace(key, known_.size());
-            heardNow.push_back(true);
             events.push_back({WatchEvent::Kind::Added, key, *printer, {}, {}});
-            known_.push_back({std::move(key), *printer, std::move(record)});
+            remember(std::move(key), *printer, std::move(record));
             continue;
         }
-        Known& known = known_[found->second];
-        if (heardNow[found->second])
+        Known& known = *found->second;
+        if (known.lastHeard == pass_)
             continue; // two rows for one printer in a pass: the first speaks for it
-        heardNow[found->second] = true;
-        known.missedPasses = 0;
-        if (known.silent) {
-            known.silent = false;
+        const std::uint64_t missed = pass_ - 1 - known.lastHeard;
+        known.lastHeard = pass_;
+        known_.splice(known_.end(), known_, found->second);
+        if (missed >= kSilentPasses) {
             events.push_back({WatchEvent::Kind::Added, key, *printer, {}, {}});
         } else {
             for (std::size_t i = 0; i < record.size(); ++i) {
@@ -45,16 +43,30 @@ std::vector<WatchEvent> WatchDiff::afterPass(const std::vector<const TPrinterInf
         known.printer = *printer;
         known.record = std::move(record);
     }
-    for (std::size_t i = 0; i < known_.size(); ++i) {
-        Known& known = known_[i];
-        if (heardNow[i] || known.silent)
-            continue;
-        if (++known.missedPasses == kSilentPasses) {
-            known.silent = true;
-            events.push_back({WatchEvent::Kind::Silent, known.key, known.printer, {}, {}});
-        }
+    // Least recently heard first: walked from the back, only the printers
+    // heard in the last few passes are looked at, not the whole table.
+    std::vector<const Known*> silenced;
+    for (auto it = known_.rbegin(); it != known_.rend() && pass_ - it->lastHeard <= kSilentPasses; ++it) {
+        if (pass_ - it->lastHeard == kSilentPasses)
+            silenced.push_back(&*it);
     }
+    std::sort(silenced.begin(), silenced.end(),
+              [](const Known* a, const Known* b) { return a->firstSeen < b->firstSeen; });
+    for (const Known* known : silenced)
+        events.push_back({WatchEvent::Kind::Silent, known->key, known->printer, {}, {}});
     return events;
+}
+
+void WatchDiff::remember(std::string key, const TPrinterInfo& printer, std::vector<RecordField> record)
+{
+    if (capacity_ == 0)
+        return;
+    if (known_.size() >= capacity_) {
+        byKey_.erase(known_.front().key);
+        known_.pop_front();
+    }
+    known_.push_back({key, printer, std::move(record), ++seen_, pass_});
+    byKey_.emplace(std::move(key), std::prev(known_.end()));
 }
 
 } // namespace receiptnet::discovery

@@ -10,6 +10,8 @@
 #include "registry/printer_registry.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +38,11 @@ inline constexpr unsigned kSilentPasses = 2;
 class WatchDiff {
 public:
     /// capacity: the most printers followed. A record's MAC comes from the
-    /// network and may change with every pass, so the table of known printers
-    /// has the registry's bound; a printer first heard when it is full is
-    /// not followed.
+    /// network and may change with every pass, so the table of known
+    /// printers has the registry's bound; when it is full, the printer heard
+    /// least recently is forgotten to make room, so that a host answering
+    /// with a new MAC each time can never keep a new printer from being
+    /// reported. A forgotten printer that answers again is added again.
     explicit WatchDiff(std::size_t capacity = kMaxPrinters) : capacity_(capacity) {}
 
     /// The changes a pass brought, given the records that answered in it:
@@ -51,13 +55,18 @@ private:
         std::string key;
         TPrinterInfo printer;
         std::vector<RecordField> record;
-        unsigned missedPasses = 0;
-        bool silent = false;
+        std::uint64_t firstSeen = 0; // orders the silences
+        std::uint64_t lastHeard = 0; // the pass that last heard it
     };
+    using KnownList = std::list<Known>;
+
+    void remember(std::string key, const TPrinterInfo& printer, std::vector<RecordField> record);
 
     std::size_t capacity_;
-    std::vector<Known> known_;
-    std::unordered_map<std::string, std::size_t> byKey_;
+    std::uint64_t pass_ = 0;
+    std::uint64_t seen_ = 0;
+    KnownList known_; // least recently heard first
+    std::unordered_map<std::string, KnownList::iterator> byKey_;
 };
 
 } // namespace receiptnet::discovery

@@ -1,5 +1,6 @@
 #include "discovery/watch_diff.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,12 +84,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"added 0026AB000002"}, {}, {"silent 0026AB000002"}, {"added 0026AB000002"}}},
         WatchCase{"NoMacFollowedByAddress", {{noMac}, {noMac}}, {{"added 127.0.0.4"}, {}}},
         WatchCase{"TwoRowsOfOnePrinterInAPass", {{a, aMoved}}, {{"added 0026AB000001"}}},
-        // A full table keeps following the printers it knows and takes no new one.
-        WatchCase{"FullTableFollowsOnlyThoseItKnows",
-                  {{a, b}, {b, aElsewhere}, {b}, {b}},
-                  {{"added 0026AB000001"}, {"changed 0026AB000001 Location Caisse>Bar"}, {}, {"silent 0026AB000001"}},
-                  1}),
+        // A full table forgets the printer heard least recently (a, at the
+        // third pass), which is then new again when it comes back.
+        WatchCase{"FullTableForgetsTheLeastRecentlyHeard",
+                  {{a, b}, {b}, {noMac}, {a, noMac}},
+                  {{"added 0026AB000001", "added 0026AB000002"}, {}, {"added 127.0.0.4"}, {"added 0026AB000001"}},
+                  2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> briefs(const std::vector<WatchEvent>& events)
+{
+    std::vector<std::string> out;
+    for (const WatchEvent& e : events)
+        out.push_back(brief(e));
+    return out;
+}
+
+// One host answers every pass with a new MAC, far past the table's bound,
+// beside a printer heard every time: a printer that starts afterwards is
+// still reported, and the steady one is still followed.
+TEST(WatchDiff, ChurningMacsNeverCrowdOutANewPrinter)
+{
+    constexpr std::size_t kCapacity = 4;
+    WatchDiff diff(kCapacity);
+    for (int pass = 0; pass < 50; ++pass) {
+        const TPrinterInfo churn = printer("127.0.0.9", "EEEE" + std::to_string(100000 + pass));
+        EXPECT_THAT(briefs(diff.afterPass({&a, &churn})), ::testing::Contains("added " + churn.MACAddress))
+            << "pass " << pass;
+    }
+    const TPrinterInfo churn = printer("127.0.0.9", "EEEE200000");
+    const TPrinterInfo latecomer = printer("127.0.0.7", "0026AB000007");
+    EXPECT_EQ(briefs(diff.afterPass({&aElsewhere, &churn, &latecomer})),
+              (std::vector<std::string>{"changed 0026AB000001 Location Caisse>Bar", "added EEEE200000",
+                                        "added 0026AB000007"}));
+}
 
 TEST(WatchDiff, AddedAndSilentCarryTheRecordAsHeard)
 {

@@ -231,4 +231,42 @@ TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
     EXPECT_EQ(pass(false), (std::vector<std::string>{"silent 127.0.0.3"}));
 }
 
+// Printer 0 answers every pass with a new MAC, past the watch table's bound
+// (made small here); printer 1 starts answering afterwards and is reported.
+TEST_F(DiscoveryRunnerTest, WatchingReportsANewPrinterAfterMacChurnFilledTheTable)
+{
+    constexpr std::size_t kTable = 3;
+    addPrinters(2, [](std::size_t i, VirtualPrinter& p) { p.silent = i == 1; });
+    DiscoveryPlan plan;
+    plan.quiet = 50ms;
+    plan.bound = 1000ms;
+    net::DiscoveryRunner runner(registry, plan);
+    discovery::WatchDiff diff(kTable);
+    const auto added = [&](bool first) {
+        EXPECT_TRUE(runPass(runner, first));
+        std::vector<const TPrinterInfo*> heard;
+        for (const std::size_t row : runner.session().heardRows())
+            heard.push_back(&registry.at(row));
+        std::vector<std::string> out;
+        for (const WatchEvent& e : diff.afterPass(heard))
+            if (e.kind == WatchEvent::Kind::Added)
+                out.push_back(e.printer.IP + " " + e.key);
+        return out;
+    };
+
+    std::set<std::string> churned;
+    for (std::uint8_t pass = 0; pass < 2 * kTable; ++pass) {
+        simulator.modify("127.0.0.2", [&](VirtualPrinter& p) { p.mac[5] = pass; });
+        const auto events = added(pass == 0);
+        ASSERT_EQ(events.size(), 1u) << "pass " << int(pass);
+        EXPECT_EQ(events[0].rfind("127.0.0.2 ", 0), 0u) << events[0];
+        churned.insert(events[0]);
+    }
+    EXPECT_EQ(churned.size(), 2 * kTable) << "a new MAC every pass";
+    simulator.modify("127.0.0.3", [](VirtualPrinter& p) { p.silent = false; });
+    const auto last = added(false);
+    ASSERT_EQ(registry.size(), 2u);
+    EXPECT_NE(std::find(last.begin(), last.end(), "127.0.0.3 " + registry.at(1).MACAddress), last.end());
+}
+
 } // namespace
