@@ -4,6 +4,9 @@
 
 #include "demo_printers.h"
 
+#include "program/program_arguments.h"
+#include "program/runtime_folder.h"
+#include "program/version.h"
 #include "ui/config_form.h"
 #include "ui/main_form.h"
 #include "ui/message_boxes.h"
@@ -15,40 +18,48 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <variant>
 
 namespace {
+
+using namespace receiptnet;
 
 struct Arguments {
     bool demo = false;
 };
 
-Arguments parseArguments(const QApplication& app)
+// Read before the application object is made: help, version and refused
+// arguments need no display, and a display is what QApplication looks for.
+std::variant<Arguments, int> parseArguments(int argc, char** argv)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription("Finds EPSON network receipt printers and sends them print tests.");
-    parser.addHelpOption();
     const QCommandLineOption demoOption(
         "demo", "Also start three simulated printers on loopback, search on loopback only, and keep the jobs "
                 "they receive in the folder printed at start.");
     parser.addOption(demoOption);
-    parser.process(app);
-    return {parser.isSet(demoOption)};
+    if (const auto exitCode = program::parseArguments(parser, "receiptnet", program::argumentsAfterName(argc, argv)))
+        return *exitCode;
+    return Arguments{parser.isSet(demoOption)};
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace receiptnet;
+    const auto parsed = parseArguments(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&parsed))
+        return *exitCode;
+    const Arguments& arguments = std::get<Arguments>(parsed);
 
     // 1. The application.
+    program::useRuntimeFolderQuietly();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral(RECEIPTNET_VERSION));
+    QApplication::setApplicationVersion(QString::fromUtf8(program::kVersion.data(), qsizetype(program::kVersion.size())));
     // The installed desktop entry and icon, found by name.
     QApplication::setDesktopFileName(QStringLiteral("receiptnet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("receiptnet")));
-    const Arguments arguments = parseArguments(app);
 
     // The demo's printers answer before the window can search.
     std::optional<app::DemoPrinters> demo;

@@ -8,11 +8,11 @@
 
 namespace receiptnet::cli {
 
-/// Adds --help, parses a subcommand's arguments and deals with the two ends
-/// that need no work: help shown (exit code 0), arguments refused (message on
-/// standard error, exit code 2; more than `maxPositional` arguments without
-/// an option are refused too). Returns the exit code when the command must
-/// end now.
+/// Parses a subcommand's arguments with --help and --version, named as
+/// "receiptnet-cli COMMAND": help or version shown (exit code 0), arguments
+/// refused (message and usage line on standard error, exit code 2; more than
+/// `maxPositional` arguments without an option are refused too). Returns the
+/// exit code when the command must end now.
 std::optional<int> parseArguments(QCommandLineParser& parser, const char* command, const QStringList& arguments,
                                   qsizetype maxPositional = 0);
 

@@ -7,6 +7,7 @@
 #include "discovery_passes.h"
 
 #include "net/local_addresses.h"
+#include "net/print_job_sender.h"
 
 #include <QCommandLineParser>
 
@@ -47,6 +48,11 @@ int runDiscover(const QStringList& arguments)
     DiscoveryRequest request;
     request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
                                                          : net::defaultSearchAddress();
+    if (!request.localAddress.empty() && !net::PrintJobSender::isDottedAddress(request.localAddress)) {
+        std::fprintf(stderr, "receiptnet-cli discover: --interface needs a dotted IPv4 address, not \"%s\"\n",
+                     request.localAddress.c_str());
+        return 2;
+    }
     request.json = parser.isSet(jsonOption);
     try {
         request.plan = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));

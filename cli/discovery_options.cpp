@@ -15,7 +15,9 @@ double number(const QString& text, const char* option, double low, double high, 
 {
     bool valid = false;
     const double value = text.toDouble(&valid);
-    if (!valid || !std::isfinite(value) || value < low || (!lowAllowed && value == low) || value > high)
+    if (!valid || std::isnan(value))
+        throw std::invalid_argument(std::string(option) + " needs a number, not \"" + text.toStdString() + "\"");
+    if (!std::isfinite(value) || value < low || (!lowAllowed && value == low) || value > high)
         throw std::invalid_argument(std::string(option) + " is out of range: " + text.toStdString());
     return value;
 }
@@ -34,7 +36,7 @@ DiscoveryOptions::DiscoveryOptions()
     , watch_("watch",
              "Keep listening and search again every SECONDS (default 10), printing one line per change: a new "
              "printer, a changed field, a printer silent for two searches. Ends on SIGINT or SIGTERM.",
-             "SECONDS")
+             "[SECONDS]")
 {
 }
 

@@ -1,9 +1,12 @@
 #include "file_job_options.h"
 
+#include "decoder_messages.h"
+
 #include "render/job_pictures.h"
 #include "render/paper.h"
 #include "render/picture_job.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <cstdio>
@@ -15,6 +18,20 @@ namespace {
 // 576 dots is the widest print area of this family's 80 mm printers;
 // anything wider would fall off the paper.
 constexpr uint kMaxPictureWidth = 576;
+
+// On failure, `why` says what the reader and the decoder said.
+QImage readPicture(QFile& file, std::string& why)
+{
+    const DecoderMessages decoder;
+    QImageReader reader(&file);
+    reader.setAutoTransform(true); // photos stand the way the camera held them
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        const std::string said = decoder.text();
+        why = reader.errorString().toStdString() + (said.empty() ? "" : " (" + said + ")");
+    }
+    return picture;
+}
 
 std::optional<int> refuse(const char* message)
 {
@@ -74,12 +91,17 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
             job = render::readJobFile(parser.value(file_));
         if (!parser.isSet(image_))
             return std::nullopt;
-        QImageReader reader(parser.value(image_));
-        reader.setAutoTransform(true); // photos stand the way the camera held them
-        const QImage picture = reader.read();
+        // Opened here rather than by the reader, which calls every file it
+        // cannot open "not found": the system's reason (no permission, a
+        // folder) is the one worth showing.
+        const std::string path = parser.value(image_).toStdString();
+        QFile file(parser.value(image_));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
+        std::string failure;
+        const QImage picture = readPicture(file, failure);
         if (picture.isNull())
-            return fail("cannot read the picture " + parser.value(image_).toStdString() + ": " +
-                        reader.errorString().toStdString());
+            return fail("cannot read the picture " + path + ": " + failure);
         // The paper stops at 2 m; a taller picture is refused rather than cut.
         if (qint64(picture.height()) * options.width > qint64(render::Paper::kMaxLength) * picture.width())
             return fail("the picture would print longer than 2 m at that width");

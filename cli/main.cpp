@@ -3,6 +3,9 @@
 
 #include "cli_command.h"
 
+#include "program/program_arguments.h"
+#include "program/runtime_folder.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -32,7 +35,7 @@ int usage(FILE* to)
     for (const auto& sub : kSubcommands)
         std::fprintf(to, "  %-10.*s %.*s\n", int(sub.name.size()), sub.name.data(), int(sub.summary.size()),
                      sub.summary.data());
-    std::fprintf(to, "\n'receiptnet-cli COMMAND --help' describes a command.\n");
+    std::fprintf(to, "\n'receiptnet-cli COMMAND --help' describes a command; --version shows the version.\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -52,6 +55,7 @@ bool drawsReceipts(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    receiptnet::program::useRuntimeFolderQuietly();
     std::unique_ptr<QCoreApplication> app;
     if (drawsReceipts(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -68,6 +72,10 @@ int main(int argc, char** argv)
     const QString name = arguments.takeFirst();
     if (name == "--help" || name == "-h" || name == "help")
         return usage(stdout);
+    if (name == "--version") {
+        std::printf("%s\n", receiptnet::program::versionLine("receiptnet-cli").c_str());
+        return 0;
+    }
     for (const auto& sub : kSubcommands)
         if (name == QLatin1StringView(sub.name.data(), qsizetype(sub.name.size())))
             return sub.run(arguments);

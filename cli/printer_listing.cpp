@@ -72,6 +72,11 @@ std::string printerJson(const TPrinterInfo& p)
     std::string out = "{";
     for (const discovery::RecordField& field : discovery::recordFields(p))
         out += (out.size() > 1 ? ", \"" : "\"") + std::string(field.name) + "\": " + fieldJson(field);
+    // The versions were numbers (the two bytes as one little-endian word)
+    // before they were written as people read them; scripts may still
+    // compare those.
+    out += ", \"HardwareVersionNumber\": " + std::to_string(p.HardwareVersion)
+           + ", \"SoftwareVersionNumber\": " + std::to_string(p.SoftwareVersion);
     return out + "}";
 }
 

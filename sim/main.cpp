@@ -2,6 +2,8 @@
 // addresses, for trying the tool without real printers. Run it inside a
 // private network namespace (scripts/in-netns.sh) together with the client.
 
+#include "program/program_arguments.h"
+#include "program/runtime_folder.h"
 #include "protocol/field_codec.h"
 #include "render/job_pictures.h"
 #include "sim/datagram_loss.h"
@@ -29,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -64,6 +67,7 @@ Print port habits of real printers (they combine):
   --close-after N     close a connection after reading N bytes of it
   --reset-after N     reset a connection after reading N bytes of it
   --help              show this help
+  --version           show the version
 Whenever a configuration changes a printer's settings, the simulator prints
 them on a line of their own, and also appends that line to DIR/settings.log
 when --jobs DIR is given.
@@ -72,6 +76,14 @@ when --jobs DIR is given.
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
                                                 "--reset-after", "--loss", "--seed"};
+
+constexpr std::string_view kUsageLine = "Usage: receiptnet-sim [OPTION]...";
+
+// Arguments refused (exit code 2), told apart from the simulator failing to
+// start on this machine (exit code 1).
+struct UsageError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
 
 struct Arguments {
     SimulatorOptions options;
@@ -89,8 +101,10 @@ Number parseNumber(std::string_view text, std::string_view option)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        throw UsageError(std::string(option) + " is out of range: " + std::string(text));
     if (error != std::errc{} || end != text.data() + text.size())
-        throw std::invalid_argument(std::string(option) + " expects a whole number in range, not \"" + std::string(text) + "\"");
+        throw UsageError(std::string(option) + " expects a whole number, not \"" + std::string(text) + "\"");
     return value;
 }
 
@@ -151,16 +165,22 @@ private:
     std::thread waiter_;
 };
 
-// Returns nullopt when --help was asked for.
-std::optional<Arguments> parseArguments(int argc, char** argv)
+// Returns the exit code instead when --help or --version was asked for.
+std::variant<Arguments, int> parseArguments(int argc, char** argv)
 {
     Arguments arguments;
     // Jobs go to files only: the simulator may run for days.
     arguments.options.keptJobBytes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--help")
-            return std::nullopt;
+        if (option == "--help") {
+            std::fputs(kUsage.data(), stdout);
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("%s\n", receiptnet::program::versionLine("receiptnet-sim").c_str());
+            return 0;
+        }
         if (option == "--talk-back") {
             arguments.habits.talksBack = true;
             continue;
@@ -174,12 +194,15 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             continue;
         }
         if (!kValueOptions.contains(option))
-            throw std::invalid_argument("unknown option: " + std::string(option));
+            throw UsageError("unknown option: " + std::string(option));
         if (i + 1 >= argc)
-            throw std::invalid_argument(std::string(option) + " needs a value");
+            throw UsageError(std::string(option) + " needs a value");
         const std::string_view value = argv[++i];
-        if (option == "--printers")
+        if (option == "--printers") {
             arguments.printers = parseNumber<std::size_t>(value, option);
+            if (arguments.printers == 0)
+                throw UsageError("--printers needs at least 1");
+        }
         else if (option == "--jobs")
             arguments.options.jobFolder = std::string(value);
         else if (option == "--control-port")
@@ -199,7 +222,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         else if (option == "--loss") {
             arguments.lossPercent = parseNumber<unsigned>(value, option);
             if (arguments.lossPercent > 100)
-                throw std::invalid_argument("--loss is a percentage, 0 to 100");
+                throw UsageError("--loss is a percentage, 0 to 100");
         }
         else
             arguments.model = std::string(value);
@@ -212,15 +235,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        const auto arguments = parseArguments(argc, argv);
-        if (!arguments) {
-            std::fputs(kUsage.data(), stdout);
-            return 0;
-        }
+        const auto parsed = parseArguments(argc, argv);
+        if (const int* exitCode = std::get_if<int>(&parsed))
+            return *exitCode;
+        const Arguments* arguments = &std::get<Arguments>(parsed);
         StopSignals stopSignals;
         const std::size_t capacity = receiptnet::sim::printerCapacity();
         if (arguments->printers > capacity)
-            throw std::invalid_argument("--printers " + std::to_string(arguments->printers) + " needs more sockets than "
+            throw UsageError("--printers " + std::to_string(arguments->printers) + " needs more sockets than "
                                         + "this process may open; at most " + std::to_string(capacity));
         const auto& jobFolder = arguments->options.jobFolder;
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
@@ -233,6 +255,7 @@ int main(int argc, char** argv)
         if (!jobFolder.empty()) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            receiptnet::program::useRuntimeFolderQuietly();
             pictures = std::make_unique<QGuiApplication>(argc, argv);
             options.jobFiled = [](const std::filesystem::path& jobFile) {
                 receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim");
@@ -278,8 +301,10 @@ int main(int argc, char** argv)
         simulator.stop();
         stopSignals.stopped();
         return 0;
+    } catch (const UsageError& error) {
+        return receiptnet::program::refuseArguments("receiptnet-sim", error.what(), kUsageLine);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "receiptnet-sim: %s (see --help)\n", error.what());
-        return 2;
+        std::fprintf(stderr, "receiptnet-sim: %s\n", error.what());
+        return 1;
     }
 }

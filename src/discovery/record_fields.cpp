@@ -1,5 +1,7 @@
 #include "discovery/record_fields.h"
 
+#include "registry/version_text.h"
+
 namespace receiptnet::discovery {
 
 std::vector<RecordField> recordFields(const TPrinterInfo& p)
@@ -9,8 +11,9 @@ std::vector<RecordField> recordFields(const TPrinterInfo& p)
         {"LocalIP", FieldType::Text, p.LocalIP},
         {"IP", FieldType::Text, p.IP},
         {"SerialNumber", FieldType::PrinterText, p.SerialNumber},
-        {"HardwareVersion", FieldType::Number, number(p.HardwareVersion)},
-        {"SoftwareVersion", FieldType::Number, number(p.SoftwareVersion)},
+        // As people read them ("2.10"), not as the datagram carries them.
+        {"HardwareVersion", FieldType::Text, versionText(p.HardwareVersion)},
+        {"SoftwareVersion", FieldType::Text, versionText(p.SoftwareVersion)},
         {"MACAddress", FieldType::Text, p.MACAddress},
         {"PrinterID", FieldType::Number, number(p.PrinterID)},
         {"PrinterType", FieldType::Number, number(p.PrinterType)},
