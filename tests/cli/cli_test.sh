@@ -27,6 +27,8 @@ check "the simulator says it made the missing job folder" grep -q "made the job 
 check "discover exits 0" test $? -eq 0
 check "discover lists both printers in JSON" test "$(grep -c '"IP": "127.0.0.[23]"' "$work/found.json")" -eq 2
 check "every record field is named as in the record" grep -q '"LocalIP": "127.0.0.1", "IP": "127.0.0.2", "SerialNumber"' "$work/found.json"
+check "versions as the text line writes them, the numbers kept beside" \
+  grep -q '"HardwareVersion": "1.00", "SoftwareVersion": "2.10", .*"HardwareVersionNumber": 1, "SoftwareVersionNumber": 2562' "$work/found.json"
 
 "$cli" discover --interface 127.0.0.1 --wait 0.5 >"$work/found.txt"
 check "discover prints one line per printer, caption first" \

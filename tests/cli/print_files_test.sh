@@ -68,4 +68,26 @@ check "--file and --image together exit 2" refused --file "$work/receipt.bin" --
 check "a file that is no picture exits 1" test $? -eq 1
 check "and says so" grep -q 'cannot read the picture' "$work/err"
 
+# Pictures that cannot be read say why, in one message: the system's reason,
+# or the decoder's words, and no stray line of the decoder's own.
+head -c 100 "$work/receipt.png" >"$work/truncated.png"
+mkdir "$work/folder.png"
+cp "$work/receipt.png" "$work/locked.png"
+chmod 000 "$work/locked.png"
+chmod 755 "$work"
+# Root reads any file: the locked one is tried as nobody.
+as_user=()
+[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+while IFS='|' read -r name reason; do
+  "${as_user[@]}" "$cli" print --printer 127.0.0.2 --image "$work/$name" >/dev/null 2>"$work/err"
+  check "$name: exit 1" test $? -eq 1
+  check "$name: one line saying \"$reason\"" \
+    bash -c "[ \$(wc -l <'$work/err') -eq 1 ] && grep -q 'cannot read the picture $work/$name: .*$reason' '$work/err'"
+done <<'ROWS'
+truncated.png|Read Error
+folder.png|directory
+locked.png|Permission denied
+missing.png|No such file
+ROWS
+
 [ "$failures" -eq 0 ]

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What a new user types first, with no display and no runtime folder (as
+# root on a console): every program answers --help and --version, refuses
+# what it does not take with exit code 2 and a message naming it, and says
+# nothing else on standard error. Runs inside a private network namespace
+# (the simulator binds loopback addresses).
+#   program_arguments_test.sh VERSION RECEIPTNET CLI SIM
+set -uo pipefail
+version=$1 app=$2 cli=$3 sim=$4
+. "$(dirname "$0")/../support/checks.sh"
+work=$(mktemp -d)
+sim_pid=
+trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
+
+# exit code | stream the text is on | text (a fixed string) | program and arguments
+cases=$(cat <<ROWS
+0|out|receiptnet $version|$app --version
+0|out|--demo|$app --help
+2|err|receiptnet: unexpected argument 'extra'|$app extra
+2|err|Usage: receiptnet [options]|$app --bogus
+0|out|receiptnet-cli $version|$cli --version
+0|out|--watch [SECONDS]    Keep listening|$cli discover --help
+0|out|Usage: receiptnet-cli preview [options] JOBFILE|$cli preview --help
+0|out|receiptnet-cli $version|$cli print --version
+2|err|Unknown option 'bogus'|$cli print --bogus
+2|err|Usage: receiptnet-cli configure [options]|$cli configure --bogus
+2|err|--interface needs a dotted IPv4 address, not "nonsense"|$cli discover --interface nonsense
+2|err|--quiet needs a number, not "abc"|$cli discover --quiet abc
+2|err|--quiet is out of range: -1|$cli discover --quiet -1
+0|out|receiptnet-sim $version|$sim --version
+0|out|--printers N|$sim --help
+2|err|receiptnet-sim: unknown option: --bogus|$sim --bogus
+2|err|Usage: receiptnet-sim [OPTION]...|$sim --bogus
+2|err|--printers needs at least 1|$sim --printers 0
+2|err|--printers expects a whole number, not "abc"|$sim --printers abc
+ROWS
+)
+while IFS='|' read -r code stream text command; do
+  # shellcheck disable=SC2086 # the command line is split as written
+  $command >"$work/out" 2>"$work/err"
+  status=$?
+  shown=${command##*/}
+  check "$shown: exit $code (got $status)" test "$status" -eq "$code"
+  check "$shown: says \"$text\"" grep -qF -- "$text" "$work/$stream"
+  [ "$code" -eq 0 ] && check "$shown: nothing on standard error" test ! -s "$work/err"
+done <<<"$cases"
+
+# A bind error is this machine's trouble, not the user's: exit code 1,
+# without sending to the help.
+"$sim" --printers 1 >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do grep -q 127.0.0.2 "$work/sim.out" && break; sleep 0.1; done
+"$sim" --printers 1 >/dev/null 2>"$work/err"
+check "a simulator whose address is taken exits 1" test $? -eq 1
+check "saying why" grep -q 'Address already in use' "$work/err"
+check "and not as a usage error" bash -c "! grep -q -- '--help' '$work/err'"
+
+[ "$failures" -eq 0 ]
