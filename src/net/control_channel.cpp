@@ -3,6 +3,7 @@
 #include "net/socket_error.h"
 #include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
+#include "protocol/received_datagram.h"
 #include "protocol/reply_handler.h"
 
 namespace receiptnet::net {
@@ -34,6 +35,13 @@ void ControlChannel::configure(std::size_t row, std::vector<ByteString> changes)
     }
     const protocol::OutgoingDatagram query = protocol::startConfiguration(printer, std::move(changes));
     endpoint_.send(query.bytes, query.address, query.port);
+}
+
+std::size_t ControlChannel::dropWaitingRefusals()
+{
+    return endpoint_.dropQueued([](const IncomingDatagram& datagram) {
+        return protocol::ReceivedDatagram(asBytes(datagram.bytes)).acceptance() == protocol::Acceptance::ProtocolError;
+    });
 }
 
 void ControlChannel::onDatagram(const IncomingDatagram& datagram)

@@ -37,6 +37,10 @@ public:
     /// (the record has been prepared all the same).
     void configure(std::size_t row, std::vector<ByteString> changes);
 
+    /// Takes the refusals (replies with a non-zero status) out of the
+    /// datagrams still waiting for the reply handler; returns how many.
+    std::size_t dropWaitingRefusals();
+
     UdpEndpoint& endpoint() { return endpoint_; }
 
 signals:

@@ -92,6 +92,24 @@ bool UdpEndpoint::hasQueued()
     return !queue_.empty();
 }
 
+void UdpEndpoint::setDeliveryHeld(bool held)
+{
+    held_ = held;
+    if (!held_)
+        QMetaObject::invokeMethod(this, &UdpEndpoint::deliverQueued, Qt::QueuedConnection);
+}
+
+std::size_t UdpEndpoint::dropQueued(const std::function<bool(const IncomingDatagram&)>& which)
+{
+    std::lock_guard lock(queueMutex_);
+    return std::erase_if(queue_, [&](const IncomingDatagram& datagram) {
+        if (!which(datagram))
+            return false;
+        queuedCost_ -= datagram.bytes.size() + kQueuedEntryCost;
+        return true;
+    });
+}
+
 void UdpEndpoint::close()
 {
     if (!isOpen())
@@ -177,7 +195,7 @@ void UdpEndpoint::deliverQueued()
 {
     // A handler that opens a modal box spins a nested event loop, which may
     // call us again: the outer call goes on once the handler returns.
-    if (delivering_)
+    if (delivering_ || held_)
         return;
     delivering_ = true;
     struct Reset {
@@ -203,6 +221,9 @@ void UdpEndpoint::deliverQueued()
         }
         if (handler_)
             handler_(datagram);
+        // The handler may have held delivery; what remains waits for release.
+        if (held_)
+            return;
     }
 }
 

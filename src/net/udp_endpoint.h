@@ -79,6 +79,14 @@ public:
     /// Whether datagrams have arrived that the handler has not been given yet.
     bool hasQueued();
 
+    /// While held, datagrams keep arriving and wait (within the queue's
+    /// bound) but the handler is not given any; releasing hands over what
+    /// waits, in arrival order. Survives close() and reopening.
+    void setDeliveryHeld(bool held);
+    /// Takes the waiting datagrams that `which` picks out of the queue, so
+    /// they never reach the handler and free their room; returns how many.
+    std::size_t dropQueued(const std::function<bool(const IncomingDatagram&)>& which);
+
     /// Stops reception, closes the socket and clears the binding's address
     /// and port. Queued datagrams of the old socket are dropped with it.
     void close();
@@ -111,6 +119,7 @@ private:
     std::deque<IncomingDatagram> queue_;
     std::size_t queuedCost_ = 0;
     bool delivering_ = false;
+    bool held_ = false;
 };
 
 } // namespace receiptnet::net

@@ -3,7 +3,6 @@
 #include "ui_main_form.h"
 
 #include "printing/pixel_image.h"
-#include "protocol/reply_effects.h"
 #include "text/cp1252.h"
 #include "ui/error_guard.h"
 #include "ui/fixed_row_height_delegate.h"
@@ -133,10 +132,7 @@ void TMainForm::connectHandlers()
             [this] { listModel_.setCount(int(FPrinters.size())); });
     connect(&IdUDPServer1, &net::ControlChannel::printerChanged, this,
             [this](std::size_t row) { listModel_.refreshRow(int(row)); });
-    // Reception waits while the box is open: the endpoint hands over the next
-    // datagram only once this returns.
-    connect(&IdUDPServer1, &net::ControlChannel::protocolError, this,
-            [this] { showPlainMessage(this, QString::fromLatin1(protocol::kProtocolErrorMessage)); });
+    connect(&IdUDPServer1, &net::ControlChannel::protocolError, &refusalNotice_, &RefusalNotice::refused);
     connect(&IdTCPClient1, &net::PrintJobSender::jobFailed, this,
             [](quint64, const QString& message) { showApplicationError(message); });
 }

@@ -6,6 +6,7 @@
 #include "registry/printer_registry.h"
 #include "ui/auto_size_labels.h"
 #include "ui/config_form.h"
+#include "ui/refusal_notice.h"
 #include "ui/search_addresses.h"
 #include "ui/virtual_list_model.h"
 
@@ -95,6 +96,7 @@ private:
     PrinterRegistry FPrinters;
     net::ControlChannel IdUDPServer1{FPrinters};
     net::PrintJobSender IdTCPClient1;
+    RefusalNotice refusalNotice_{this, IdUDPServer1};
     VirtualListModel listModel_;
     QPointer<TConfigForm> ConfigForm;
     AutoSizeLabels autoSizeLabels_;

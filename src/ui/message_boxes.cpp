@@ -6,14 +6,28 @@
 namespace receiptnet::ui {
 namespace {
 
-void showModal(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+// The network layer separates lines with CR LF; a label wants LF alone.
+QString withLineFeeds(const QString& text)
 {
-    // The network layer separates lines with CR LF; a label wants LF alone.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), shown, QMessageBox::Ok, parent);
+    return shown;
+}
+
+void setUp(QMessageBox& box, QMessageBox::Icon icon, const QString& text)
+{
+    box.setIcon(icon);
+    box.setWindowTitle(QString::fromLatin1(kApplicationTitle));
     // Messages quote what printers and the network said: never markup.
     box.setTextFormat(Qt::PlainText);
+    box.setText(withLineFeeds(text));
+    box.setStandardButtons(QMessageBox::Ok);
+}
+
+void showModal(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(parent);
+    setUp(box, icon, text);
     box.exec();
 }
 
@@ -34,6 +48,13 @@ void showApplicationError(const QString& message)
 void showPlainMessage(QWidget* parent, const QString& text)
 {
     showModal(parent, QMessageBox::NoIcon, text);
+}
+
+QMessageBox* makePlainMessageBox(QWidget* parent, const QString& text)
+{
+    auto* box = new QMessageBox(parent);
+    setUp(*box, QMessageBox::NoIcon, text);
+    return box;
 }
 
 } // namespace receiptnet::ui

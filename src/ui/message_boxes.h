@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace receiptnet::ui {
@@ -21,5 +22,9 @@ void showApplicationError(const QString& message);
 
 /// A plain message box: the program's title, no icon, one OK button. Modal.
 void showPlainMessage(QWidget* parent, const QString& text);
+
+/// The same plain box, not shown yet, for a caller that shows it without
+/// waiting for it; parent owns it.
+QMessageBox* makePlainMessageBox(QWidget* parent, const QString& text);
 
 } // namespace receiptnet::ui

@@ -152,6 +152,45 @@ TEST(UdpEndpointTest, NestedEventLoopDoesNotReenterTheHandler)
     EXPECT_EQ(order, (std::vector<ByteString>{"modal", "during"}));
 }
 
+// Held delivery: what arrives waits, datagrams picked out of the wait never
+// reach the handler, and releasing hands over the rest in arrival order, the
+// handler itself holding again midway.
+TEST(UdpEndpointTest, HeldDeliveryWaitsDropsWhatIsPickedAndResumesInOrder)
+{
+    UdpPeer peer("127.0.0.3", 0);
+    UdpEndpoint endpoint;
+    std::vector<ByteString> got;
+    endpoint.setHandler([&](const IncomingDatagram& d) {
+        got.push_back(d.bytes);
+        if (d.bytes == "hold")
+            endpoint.setDeliveryHeld(true);
+    });
+    endpoint.setBindAddress("127.0.0.1");
+    endpoint.send("open", "127.0.0.3", 9);
+    endpoint.setDeliveryHeld(true);
+    for (const char* text : {"one", "drop", "hold", "drop", "two"})
+        peer.sendTo(text, "127.0.0.1", endpoint.port());
+    // Counts what waits by looking at every datagram and taking none.
+    const auto waiting = [&] {
+        std::size_t count = 0;
+        endpoint.dropQueued([&](const IncomingDatagram&) { return ++count, false; });
+        return count;
+    };
+    ASSERT_TRUE(spinUntil([&] { return waiting() == 5; }));
+    EXPECT_TRUE(got.empty());
+
+    EXPECT_EQ(endpoint.dropQueued([](const IncomingDatagram& d) { return d.bytes == "drop"; }), 2u);
+    endpoint.setDeliveryHeld(false);
+    ASSERT_TRUE(spinUntil([&] { return got.size() == 2; }));
+    spinFor(50);
+    EXPECT_EQ(got, (std::vector<ByteString>{"one", "hold"}));
+    EXPECT_EQ(waiting(), 1u);
+
+    endpoint.setDeliveryHeld(false);
+    ASSERT_TRUE(spinUntil([&] { return got.size() == 3; }));
+    EXPECT_EQ(got.back(), "two");
+}
+
 // Numbered datagrams, so that the order they reach the handler in shows.
 ByteString numbered(std::uint32_t number, std::size_t size)
 {

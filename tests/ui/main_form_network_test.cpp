@@ -247,6 +247,47 @@ TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxWhileReceptionWaitsAndNothingIsLos
         EXPECT_NE(form->printers().at(row).IP, refusing);
 }
 
+// A burst of refusals is one box: those that come while it is up are counted
+// in it, and none of them brings another box once it is closed; the other
+// printers' replies, which waited, are then handled in full.
+TEST_F(MainFormTest, ABurstOfRefusalsIsOneBoxThatCountsThem)
+{
+    constexpr std::size_t kPrinters = 43;
+    constexpr std::size_t kAnswering = 3;
+    startPrinters(kPrinters, [&](VirtualPrinter& p) {
+        if (p.address != address(0) && p.address != address(1) && p.address != address(2))
+            p.status = 0x0100;
+    });
+    const QString everyRefusal = QStringLiteral("Protocol error (\u00D7%1)").arg(kPrinters - kAnswering);
+    std::set<std::size_t> sizesBehindTheBox;
+    ModalBoxWatcher watcher(0, [&] { sizesBehindTheBox.insert(form->printers().size()); });
+    watcher.keepOpen = [&](const QMessageBox& box) { return box.text() != everyRefusal; };
+    button("Button1")->click();
+    ASSERT_TRUE(spinUntil([&] { return allComplete(kAnswering); }));
+    spinFor(300);
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text, everyRefusal);
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(sizesBehindTheBox.size(), 1u) << "replies were handled while the box was up";
+    EXPECT_EQ(form->printers().size(), kAnswering);
+}
+
+// The box blocks nothing: the window closes, and the program ends, with the
+// box up and refusals still coming.
+TEST_F(MainFormTest, TheWindowClosesWhileARefusalIsShown)
+{
+    startPrinters(300, [](VirtualPrinter& p) { p.status = 0x0100; });
+    form->show();
+    button("Button1")->click();
+    ASSERT_TRUE(spinUntil([] { return receiptnet::testing::shownMessageBox() != nullptr; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    EXPECT_EQ(QApplication::exec(), 0);
+    form.reset();
+    EXPECT_EQ(receiptnet::testing::shownMessageBox(), nullptr);
+    spinFor(200);
+}
+
 TEST_F(MainFormTest, ASearchThatCannotBindShowsTheErrorBoxAndKeepsTheList)
 {
     startPrinters();

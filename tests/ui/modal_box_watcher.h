@@ -1,8 +1,9 @@
 #pragma once
 
-// Message boxes are modal: in a test nobody would ever close them. The
-// watcher looks for one every few milliseconds from within the box's own
-// event loop, notes what it shows and presses OK.
+// Message boxes wait for the user: in a test nobody would ever close them.
+// The watcher looks for one every few milliseconds (from within a modal
+// box's own event loop, or beside a box that blocks nothing), notes what it
+// shows and presses OK.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,17 @@ struct ShownBox {
     QMessageBox::StandardButtons buttons;
 };
 
+/// The message box up now, modal or not, if any.
+inline QMessageBox* shownMessageBox()
+{
+    if (auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 class ModalBoxWatcher {
 public:
     /// Leaves each box open for holdMilliseconds, calling whileShown at every
@@ -28,7 +40,7 @@ public:
     explicit ModalBoxWatcher(int holdMilliseconds = 0, std::function<void()> whileShown = {})
     {
         QObject::connect(&timer_, &QTimer::timeout, [this, holdMilliseconds, whileShown] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = shownMessageBox();
             if (!box)
                 return;
             if (box != current_) {
@@ -37,7 +49,7 @@ public:
             }
             if (whileShown)
                 whileShown();
-            if (shownFor_.elapsed() < holdMilliseconds)
+            if (shownFor_.elapsed() < holdMilliseconds || (keepOpen && keepOpen(*box)))
                 return;
             boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
             current_ = nullptr;
@@ -47,6 +59,8 @@ public:
     }
 
     std::vector<ShownBox> boxes;
+    /// Besides the hold time, a box stays open while this says so.
+    std::function<bool(const QMessageBox&)> keepOpen;
 
 private:
     QTimer timer_;
