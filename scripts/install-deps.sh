@@ -14,6 +14,8 @@ packages=(
   fontconfig fonts-liberation fonts-dejavu-core
   # Installing like a desktop program, and checking it.
   desktop-file-utils dpkg-dev file
+  # The receipt renderer's barcodes and 2D symbols.
+  libzint-dev
   # An independent barcode decoder for the receipt renderer's tests.
   zbar-tools
 )

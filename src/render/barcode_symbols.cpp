@@ -1,219 +1,155 @@
 #include "render/barcode_symbols.h"
 
+#include <zint.h>
+
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <numeric>
 
 namespace receiptnet::render {
 namespace {
 
-using Result = std::variant<BarcodeSymbol, std::string>;
+using SymbolPointer = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
-// Wide elements of CODE39 and ITF are 2.5 narrow ones, as this printer
-// family draws them (2:5, 3:8 rounded, ...); decoders want at least 2.2.
+struct ZintOptions {
+    int symbology;
+    int option1 = -1;
+    int option2 = 0;
+    int option3 = 0;
+};
+
+// zint keeps any symbol's modules in one bit array: bit x % 8 of byte x / 8.
+bool moduleSet(const zint_symbol& symbol, int row, int column)
+{
+    return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
+
+std::variant<SymbolPointer, std::string> zintEncode(const ZintOptions& options, std::string_view data)
+{
+    SymbolPointer symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    if (!symbol)
+        return std::string("out of memory");
+    symbol->symbology = options.symbology;
+    symbol->option_1 = options.option1;
+    symbol->option_2 = options.option2;
+    symbol->option_3 = options.option3;
+    symbol->input_mode = DATA_MODE; // the printer's bytes as they come, no character set guessed
+    const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    if (result >= ZINT_ERROR)
+        return std::string(symbol->errtxt);
+    return symbol;
+}
+
+// --- 1D ------------------------------------------------------------------------
+
+// Wide elements of CODE39, ITF and Codabar are 2.5 narrow ones, as this
+// printer family draws them (2:5, 3:8 rounded, ...); decoders want at least 2.2.
 int wideWidth(int module)
 {
     return (module * 5 + 1) / 2;
 }
 
-// Appends n/w elements (alternating bar and space, starting with `bar`).
-void appendNarrowWide(std::vector<int>& widths, std::string_view pattern, int module)
+bool twoWidths(Symbology symbology)
 {
-    for (const char element : pattern)
-        widths.push_back(element == 'w' ? wideWidth(module) : module);
+    return symbology == Symbology::Code39 || symbology == Symbology::Itf || symbology == Symbology::Codabar;
 }
-
-// Appends a module string ("1" bar, "0" space) as runs; the first run must
-// continue the alternation, which holds for the symbols built here.
-void appendModules(std::vector<int>& widths, std::string_view modules, int module)
-{
-    char previous = modules.empty() ? '1' : (widths.size() % 2 == 0 ? '0' : '1');
-    for (const char m : modules) {
-        if (m == previous)
-            widths.back() += module;
-        else
-            widths.push_back(module);
-        previous = m;
-    }
-}
-
-constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
-constexpr std::array<std::string_view, 44> kCode39Patterns{
-    "nnnwwnwnn", "wnnwnnnnw", "nnwwnnnnw", "wnwwnnnnn", "nnnwwnnnw", "wnnwwnnnn", "nnwwwnnnn", "nnnwnnwnw",
-    "wnnwnnwnn", "nnwwnnwnn", "wnnnnwnnw", "nnwnnwnnw", "wnwnnwnnn", "nnnnwwnnw", "wnnnwwnnn", "nnwnwwnnn",
-    "nnnnnwwnw", "wnnnnwwnn", "nnwnnwwnn", "nnnnwwwnn", "wnnnnnnww", "nnwnnnnww", "wnwnnnnwn", "nnnnwnnww",
-    "wnnnwnnwn", "nnwnwnnwn", "nnnnnnwww", "wnnnnnwwn", "nnwnnnwwn", "nnnnwnwwn", "wwnnnnnnw", "nwwnnnnnw",
-    "wwwnnnnnn", "nwnnwnnnw", "wwnnwnnnn", "nwwnwnnnn", "nwnnnnwnw", "wwnnnnwnn", "nwwnnnwnn", "nwnwnwnnn",
-    "nwnwnnnwn", "nwnnnwnwn", "nnnwnwnwn", "nwnnwnwnn",
-};
-
-Result code39(std::string_view data, int module)
-{
-    // The printer adds the start and stop characters itself, and takes
-    // them from the data when they are already there.
-    if (data.size() >= 2 && data.front() == '*' && data.back() == '*')
-        data = data.substr(1, data.size() - 2);
-    if (data.empty())
-        return std::string("CODE39 needs at least one character");
-    BarcodeSymbol symbol{{}, "*" + std::string(data) + "*"};
-    for (std::size_t i = 0; i < symbol.text.size(); ++i) {
-        const auto index = kCode39Characters.find(symbol.text[i]);
-        if (index == std::string_view::npos || (symbol.text[i] == '*' && i != 0 && i + 1 != symbol.text.size()))
-            return "CODE39 has no character '" + std::string(1, symbol.text[i]) + "'";
-        if (i != 0)
-            symbol.widths.push_back(module); // the gap between characters
-        appendNarrowWide(symbol.widths, kCode39Patterns[index], module);
-    }
-    return symbol;
-}
-
-constexpr std::array<std::string_view, 10> kItfDigits{
-    "nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn",
-};
 
 bool allDigits(std::string_view data)
 {
     return std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-Result itf(std::string_view data, int module)
+constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+// GS k data as zint takes it, or why the printer would refuse it.
+std::variant<std::string, std::string> prepare(Symbology symbology, std::string_view data, ZintOptions& options)
 {
-    if (!allDigits(data))
-        return std::string("ITF takes digits only");
-    data = data.substr(0, data.size() & ~std::size_t(1)); // an odd last digit is dropped
-    if (data.empty())
-        return std::string("ITF needs at least two digits");
-    BarcodeSymbol symbol{{}, std::string(data)};
-    appendNarrowWide(symbol.widths, "nnnn", module);
-    for (std::size_t i = 0; i < data.size(); i += 2) {
-        const auto bars = kItfDigits[std::size_t(data[i] - '0')];
-        const auto spaces = kItfDigits[std::size_t(data[i + 1] - '0')];
-        for (std::size_t k = 0; k < 5; ++k) {
-            appendNarrowWide(symbol.widths, bars.substr(k, 1), module);
-            appendNarrowWide(symbol.widths, spaces.substr(k, 1), module);
-        }
+    using Input = std::variant<std::string, std::string>;
+    const auto refuse = [](std::string why) { return Input(std::in_place_index<1>, std::move(why)); };
+    const auto take = [](std::string_view d) { return Input(std::in_place_index<0>, std::string(d)); };
+    const auto digits = [&](const char* name, std::initializer_list<std::size_t> lengths, std::size_t kept) {
+        if (!allDigits(data) || std::find(lengths.begin(), lengths.end(), data.size()) == lengths.end())
+            return refuse(std::string(name) + " takes " + std::to_string(*lengths.begin()) + " or " +
+                          std::to_string(*(lengths.end() - 1)) + " digits");
+        return take(data.substr(0, kept)); // zint computes the check digit, as the printer does
+    };
+    switch (symbology) {
+    case Symbology::UpcA:
+        options.symbology = BARCODE_UPCA;
+        return digits("UPC-A", {11, 12}, 11);
+    case Symbology::UpcE:
+        options.symbology = BARCODE_UPCE;
+        if (data.size() == 6)
+            return digits("UPC-E", {6, 8}, 6);
+        return digits("UPC-E", {6, 7, 8}, 7);
+    case Symbology::Ean13:
+        options.symbology = BARCODE_EANX;
+        return digits("EAN-13", {12, 13}, 12);
+    case Symbology::Ean8:
+        options.symbology = BARCODE_EANX;
+        return digits("EAN-8", {7, 8}, 7);
+    case Symbology::Code39: {
+        options.symbology = BARCODE_CODE39;
+        // The printer adds the start and stop characters itself, and takes
+        // them from the data when they are already there.
+        if (data.size() >= 2 && data.front() == '*' && data.back() == '*')
+            data = data.substr(1, data.size() - 2);
+        if (data.empty())
+            return refuse("CODE39 needs at least one character");
+        for (const char c : data)
+            if (kCode39Characters.find(c) == std::string_view::npos)
+                return refuse("CODE39 has no character '" + std::string(1, c) + "'");
+        return take(data);
     }
-    appendNarrowWide(symbol.widths, "wnn", module);
-    return symbol;
-}
-
-constexpr std::array<std::string_view, 10> kEanLeftOdd{
-    "0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011",
-};
-// Which of the six left digits take even parity, set by the first digit.
-constexpr std::array<std::string_view, 10> kEanParity{
-    "LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG", "LGGLLG", "LGGGLL", "LGLGLL", "LGLGGL", "LGGLGL",
-};
-
-std::string eanModules(std::string_view digits13)
-{
-    std::string modules = "101";
-    const auto parity = kEanParity[std::size_t(digits13[0] - '0')];
-    for (std::size_t i = 1; i <= 6; ++i) {
-        std::string code(kEanLeftOdd[std::size_t(digits13[i] - '0')]);
-        if (parity[i - 1] == 'G') { // even parity: the right-hand code mirrored
-            for (char& c : code)
-                c = c == '1' ? '0' : '1';
-            std::reverse(code.begin(), code.end());
-        }
-        modules += code;
+    case Symbology::Itf:
+        options.symbology = BARCODE_C25INTER;
+        if (!allDigits(data))
+            return refuse("ITF takes digits only");
+        if (data.size() < 2)
+            return refuse("ITF needs at least two digits");
+        return take(data.substr(0, data.size() & ~std::size_t(1))); // an odd last digit is dropped
+    case Symbology::Codabar:
+        options.symbology = BARCODE_CODABAR;
+        return take(data);
+    case Symbology::Code93:
+        options.symbology = BARCODE_CODE93;
+        return take(data);
+    case Symbology::Code128:
+        break;
     }
-    modules += "01010";
-    for (std::size_t i = 7; i <= 12; ++i) {
-        std::string code(kEanLeftOdd[std::size_t(digits13[i] - '0')]);
-        for (char& c : code)
-            c = c == '1' ? '0' : '1';
-        modules += code;
-    }
-    return modules + "101";
-}
-
-Result ean13(std::string_view data, int module, std::size_t digits, const char* name)
-{
-    if (!allDigits(data) || (data.size() != digits && data.size() != digits + 1))
-        return std::string(name) + " takes " + std::to_string(digits) + " or " + std::to_string(digits + 1) + " digits";
-    // UPC-A is EAN-13 with a leading 0; the check digit weighs 1, 3, 1, ...
-    std::string full = std::string(13 - 1 - digits, '0') + std::string(data.substr(0, digits));
-    int sum = 0;
-    for (std::size_t i = 0; i < 12; ++i)
-        sum += (full[i] - '0') * (i % 2 == 0 ? 1 : 3);
-    full += char('0' + (10 - sum % 10) % 10);
-    BarcodeSymbol symbol{{}, full.substr(13 - 1 - digits)};
-    appendModules(symbol.widths, eanModules(full), module);
-    return symbol;
-}
-
-constexpr std::array<std::string_view, 107> kCode128Patterns{
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
-};
-enum Code128Value : int { kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102, kStartA = 103, kShift = 98 };
-constexpr int kFnc2 = 97, kFnc3 = 96, kStop = 106;
-
-Result code128(std::string_view data, int module)
-{
+    // CODE128: the printer is told the code sets; zint picks its own, which
+    // reads back as the same characters.
+    options.symbology = BARCODE_CODE128;
     if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C'))
-        return std::string("CODE128 data starts with {A, {B or {C");
+        return refuse("CODE128 data starts with {A, {B or {C");
     char set = data[1];
-    std::vector<int> values{kStartA + (set - 'A')};
     std::string text;
     for (std::size_t i = 2; i < data.size(); ++i) {
         const auto byte = std::uint8_t(data[i]);
         if (byte == '{') {
             if (++i == data.size())
-                return std::string("CODE128 data ends inside a {-escape");
+                return refuse("CODE128 data ends inside a {-escape");
             const char what = data[i];
-            if (what == 'A' || what == 'B' || what == 'C') {
-                if (what != set)
-                    values.push_back(what == 'A' ? kCodeA : what == 'B' ? kCodeB : kCodeC);
+            if (what == 'A' || what == 'B' || what == 'C')
                 set = what;
-            } else if (what == 'S' && set != 'C') {
-                values.push_back(kShift);
-            } else if (what == '1') {
-                values.push_back(kFnc1);
-            } else if ((what == '2' || what == '3') && set != 'C') {
-                values.push_back(what == '2' ? kFnc2 : kFnc3);
-            } else if (what == '4' && set != 'C') {
-                values.push_back(set == 'A' ? kCodeA : kCodeB);
-            } else if (what == '{' && set == 'B') {
-                values.push_back('{' - 32);
+            else if (what == '{' && set == 'B')
                 text += '{';
-            } else {
-                return "CODE128 has no escape {" + std::string(1, what) + " in code set " + set;
-            }
+            else if (what != 'S' || set == 'C')
+                return refuse("CODE128 escape {" + std::string(1, what) + " is not drawn in code set " + set);
         } else if (set == 'C') {
             if (byte > 99)
-                return std::string("CODE128 code set C takes values 0 to 99");
-            values.push_back(byte);
+                return refuse("CODE128 code set C takes values 0 to 99");
             text += char('0' + byte / 10);
             text += char('0' + byte % 10);
-        } else if (set == 'A' ? byte < 0x60 : (byte >= 0x20 && byte < 0x80)) {
-            values.push_back(byte < 0x20 ? byte + 64 : byte - 32);
-            if (byte >= 0x20)
-                text += char(byte);
+        } else if (byte < 0x80) {
+            text += char(byte);
         } else {
-            return "CODE128 code set " + std::string(1, set) + " has no byte " + std::to_string(byte);
+            return refuse("CODE128 code set " + std::string(1, set) + " has no byte " + std::to_string(byte));
         }
     }
-    long checksum = values[0];
-    for (std::size_t i = 1; i < values.size(); ++i)
-        checksum += long(i) * values[i];
-    values.push_back(int(checksum % 103));
-    values.push_back(kStop);
-    BarcodeSymbol symbol{{}, text};
-    for (const int value : values)
-        for (const char w : kCode128Patterns[std::size_t(value)])
-            symbol.widths.push_back((w - '0') * module);
-    return symbol;
+    if (text.empty())
+        return refuse("CODE128 needs at least one character");
+    return take(text);
 }
 
 } // namespace
@@ -225,19 +161,80 @@ int BarcodeSymbol::width() const
 
 std::variant<BarcodeSymbol, std::string> encodeBarcode(Symbology symbology, std::string_view data, int module)
 {
-    switch (symbology) {
-    case Symbology::UpcA:
-        return ean13(data, module, 11, "UPC-A");
-    case Symbology::Ean13:
-        return ean13(data, module, 12, "EAN-13");
-    case Symbology::Code39:
-        return code39(data, module);
-    case Symbology::Itf:
-        return itf(data, module);
-    case Symbology::Code128:
-        return code128(data, module);
+    ZintOptions options{0};
+    auto input = prepare(symbology, data, options);
+    if (input.index() == 1)
+        return std::get<1>(std::move(input));
+    auto encoded = zintEncode(options, std::get<0>(input));
+    if (auto* why = std::get_if<std::string>(&encoded))
+        return std::move(*why);
+    const zint_symbol& symbol = *std::get<SymbolPointer>(encoded);
+    // The last row holds the bars; EAN and UPC may put add-on rows above it.
+    const int row = symbol.rows - 1;
+    BarcodeSymbol barcode{{}, reinterpret_cast<const char*>(symbol.text)};
+    bool dark = true;
+    int run = 0;
+    const auto endRun = [&] {
+        barcode.widths.push_back(run > 1 && twoWidths(symbology) ? wideWidth(module) : run * module);
+    };
+    for (int x = 0; x < symbol.width; ++x) {
+        if (moduleSet(symbol, row, x) == dark) {
+            ++run;
+            continue;
+        }
+        endRun();
+        dark = !dark;
+        run = 1;
     }
-    return std::string("unknown symbology");
+    if (run > 0)
+        endRun();
+    if (!barcode.widths.empty() && barcode.widths.size() % 2 == 0) // a trailing space is no part of the symbol
+        barcode.widths.pop_back();
+    return barcode;
+}
+
+namespace {
+
+SymbolMatrix matrixOf(const zint_symbol& symbol)
+{
+    SymbolMatrix matrix{symbol.width, symbol.rows, std::vector<std::uint8_t>(std::size_t(symbol.width * symbol.rows))};
+    for (int y = 0; y < symbol.rows; ++y)
+        for (int x = 0; x < symbol.width; ++x)
+            matrix.dark[std::size_t(y * symbol.width + x)] = moduleSet(symbol, y, x);
+    return matrix;
+}
+
+std::variant<SymbolMatrix, std::string> matrixFrom(std::variant<SymbolPointer, std::string> encoded)
+{
+    if (auto* why = std::get_if<std::string>(&encoded))
+        return std::move(*why);
+    return matrixOf(*std::get<SymbolPointer>(encoded));
+}
+
+constexpr int kQrMaxVersion = 40;
+
+} // namespace
+
+std::variant<SymbolMatrix, std::string> encodeQrCode(std::string_view data, int errorCorrection, int maxVersion)
+{
+    if (maxVersion < 1)
+        return std::string("the print area is narrower than the smallest QR code");
+    // A fixed version fails at once when the data does not fit it, where the
+    // smallest version that holds it takes a whole encoding: a symbol that
+    // could never fit the paper costs next to nothing to turn down.
+    ZintOptions options{BARCODE_QRCODE, std::clamp(errorCorrection, 0, 3) + 1, std::min(maxVersion, kQrMaxVersion)};
+    if (auto fits = zintEncode(options, data); fits.index() == 1)
+        return "no QR code up to version " + std::to_string(options.option2) + " holds " +
+               std::to_string(data.size()) + " bytes: " + std::get<std::string>(fits);
+    options.option2 = 0;
+    return matrixFrom(zintEncode(options, data));
+}
+
+std::variant<SymbolMatrix, std::string> encodePdf417(std::string_view data, const Pdf417Options& options)
+{
+    return matrixFrom(zintEncode({options.truncated ? BARCODE_PDF417COMP : BARCODE_PDF417, options.errorCorrection,
+                                  options.columns, options.rows},
+                                 data));
 }
 
 } // namespace receiptnet::render

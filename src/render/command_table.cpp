@@ -1,6 +1,8 @@
 #include "render/command_table.h"
 
 #include "printing/escpos_commands.h"
+#include "render/extended_functions.h"
+#include "text/code_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -74,33 +76,129 @@ std::optional<std::size_t> cutLength(std::span<const std::uint8_t> rest)
     }
 }
 
-// GS ( fn pL pH and FS ( fn pL pH: fn, the 16-bit length, then that many bytes.
+// The extended functions: pL pH, then that many bytes.
 std::optional<std::size_t> extendedLength(std::span<const std::uint8_t> rest)
 {
-    if (rest.size() < 3)
+    if (rest.size() < 2)
         return kCutShort;
-    return 3 + (rest[1] | std::size_t(rest[2]) << 8);
+    return 2 + (rest[0] | std::size_t(rest[1]) << 8);
 }
 
-// DLE DC4 fn: pulse (1) and power-off (2) take two more bytes.
+// GS 8 L: p1..p4, a 32-bit length, then that many bytes.
+std::optional<std::size_t> longExtendedLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.size() < 4)
+        return kCutShort;
+    return 4 + (rest[0] | std::size_t(rest[1]) << 8 | std::size_t(rest[2]) << 16 | std::size_t(rest[3]) << 24);
+}
+
+// DLE EOT n: the ink and slip statuses (n = 7, 8) take one more byte.
+std::optional<std::size_t> realTimeStatusLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.empty())
+        return kCutShort;
+    return (rest[0] == 7 || rest[0] == 8) ? 2 : 1;
+}
+
+// DLE DC4 fn: pulse (1) m t, power-off (2) a b, buzzer (3) a n r t1 t2,
+// status (7) m, clear buffers (8) d1..d7.
 std::optional<std::size_t> realTimeCommandLength(std::span<const std::uint8_t> rest)
 {
     if (rest.empty())
         return kCutShort;
-    return (rest[0] == 1 || rest[0] == 2) ? std::optional<std::size_t>(3) : std::nullopt;
+    switch (rest[0]) {
+    case 1: case 2: return 3;
+    case 3: return 6;
+    case 7: return 2;
+    case 8: return 8;
+    default: return std::nullopt;
+    }
+}
+
+// ESC & y c1 c2, then for each character from c1 to c2 its width x and y * x bytes.
+std::optional<std::size_t> userCharactersLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.size() < 3)
+        return kCutShort;
+    const std::size_t y = rest[0];
+    if (rest[2] < rest[1])
+        return std::nullopt;
+    std::size_t at = 3;
+    for (int c = rest[1]; c <= rest[2]; ++c) {
+        if (at >= rest.size())
+            return kCutShort;
+        at += 1 + y * rest[at];
+    }
+    return at;
+}
+
+// FS q n, then n images of xL xH yL yH and x * y * 8 bytes.
+std::optional<std::size_t> nvImagesLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.empty())
+        return kCutShort;
+    std::size_t at = 1;
+    for (int image = 0; image < rest[0]; ++image) {
+        if (at + 4 > rest.size())
+            return kCutShort;
+        at += 4 + (rest[at] | std::size_t(rest[at + 1]) << 8) * (rest[at + 2] | std::size_t(rest[at + 3]) << 8) * 8;
+    }
+    return at;
+}
+
+// GS * x y, then x * y * 8 bytes.
+std::optional<std::size_t> downloadedImageLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.size() < 2)
+        return kCutShort;
+    return 2 + std::size_t(rest[0]) * rest[1] * 8;
+}
+
+// GS Q 0 m xL xH yL yH, then x * y bytes.
+std::optional<std::size_t> variableImageLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.size() < 5)
+        return kCutShort;
+    return 5 + (rest[1] | std::size_t(rest[2]) << 8) * (rest[3] | std::size_t(rest[4]) << 8);
+}
+
+// FS g 1 m a1 a2 a3 a4 nL nH, then n bytes.
+std::optional<std::size_t> nvMemoryLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.size() < 7)
+        return kCutShort;
+    return 7 + (rest[5] | std::size_t(rest[6]) << 8);
+}
+
+// GS C ; sa ; sb ; sn ; sr ; sc ; : five numbers, each ended by ';', of at
+// most five digits.
+std::optional<std::size_t> counterModeLength(std::span<const std::uint8_t> rest)
+{
+    constexpr int kFields = 5;
+    constexpr std::size_t kLongest = kFields * 6;
+    int ended = 0;
+    for (std::size_t i = 0; i < rest.size() && i < kLongest; ++i)
+        if (rest[i] == ';' && ++ended == kFields)
+            return i + 1;
+    return rest.size() < kLongest ? std::optional<std::size_t>(kCutShort) : std::nullopt;
 }
 
 // --- What the printer does ----------------------------------------------------
 
-void notDrawn(R printer, P p)
-{
-    printer.note(hexBytes(p.command) + ": not drawn");
-}
+// Settings of the printer's own that leave the paper as it is.
+void nothingOnPaper(R, P) {}
 
 // Mode parameters read bit 0 or the ASCII digit; both forms are in use.
 bool on(std::uint8_t n)
 {
     return n & 1;
+}
+
+// ESC V n: 1 and 2 turn with one or one and a half dots between characters.
+void rotation(R printer, P p)
+{
+    const int n = p[0] >= '0' ? p[0] - '0' : p[0];
+    printer.setRotated(n == 1 || n == 2);
 }
 
 void justification(R printer, P p)
@@ -126,12 +224,14 @@ void font(R printer, P p)
 
 void codeTable(R printer, P p)
 {
-    if (p[0] == cmd::kCodeTablePc437)
-        printer.setCodeTable(CodeTable::Pc437);
-    else if (p[0] == cmd::kCodeTableWindows1252)
-        printer.setCodeTable(CodeTable::Windows1252);
+    const code_tables::CodeTable* table = code_tables::find(p[0]);
+    if (!table)
+        printer.note(hexBytes(p.command) + ": no code table " + std::to_string(p[0]) + "; the table stays");
+    else if (!table->upper)
+        printer.note(hexBytes(p.command) + ": code table " + std::to_string(p[0]) + " (" + std::string(table->name) +
+                     ") is not drawn; the table stays");
     else
-        printer.note(hexBytes(p.command) + ": code table " + std::to_string(p[0]) + " is not drawn; the table stays");
+        printer.setCodeTable(*table);
 }
 
 void internationalSet(R printer, P p)
@@ -192,13 +292,16 @@ void barcode(R printer, P p)
     const auto data = lengthForm ? p.bytes.subspan(2) : p.bytes.subspan(1, p.bytes.size() - 2);
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     const std::uint8_t symbology = lengthForm ? std::uint8_t(m - cmd::kBarcodeLengthForm) : m;
-    switch (symbology) {
-    case cmd::kUpcA: printer.barcode(Symbology::UpcA, text); return;
-    case cmd::kEan13: printer.barcode(Symbology::Ean13, text); return;
-    case cmd::kCode39: printer.barcode(Symbology::Code39, text); return;
-    case cmd::kItf: printer.barcode(Symbology::Itf, text); return;
-    default: break;
-    }
+    static constexpr std::array<std::pair<std::uint8_t, Symbology>, 8> kSymbologies{{
+        {cmd::kUpcA, Symbology::UpcA}, {cmd::kUpcE, Symbology::UpcE}, {cmd::kEan13, Symbology::Ean13},
+        {cmd::kEan8, Symbology::Ean8}, {cmd::kCode39, Symbology::Code39}, {cmd::kItf, Symbology::Itf},
+        {cmd::kCodabar, Symbology::Codabar}, {cmd::kCode93 - cmd::kBarcodeLengthForm, Symbology::Code93},
+    }};
+    for (const auto& [number, drawn] : kSymbologies)
+        if (symbology == number && (number <= cmd::kCodabar || lengthForm)) {
+            printer.barcode(drawn, text);
+            return;
+        }
     if (lengthForm && m == cmd::kCode128)
         printer.barcode(Symbology::Code128, text);
     else
@@ -218,77 +321,158 @@ void pulse(R printer, P p)
     printer.drawerPulse(pin, p[1] * 2, std::max(p[1], p[2]) * 2);
 }
 
-constexpr auto kIgnored = nullptr;
+constexpr auto kNoted = nullptr;
+
+void realTimeStatus(R printer, P p)
+{
+    printer.note(hexBytes(p.command) + ": real-time status request (DLE EOT), answered by the printer, nothing printed");
+}
+
+void realTimeRequest(R printer, P p)
+{
+    printer.note(hexBytes(p.command) + ": real-time request (DLE ENQ), nothing printed");
+}
+
+void realTimeCommand(R printer, P p)
+{
+    printer.note(hexBytes(p.command) + ": real-time command (DLE DC4), nothing printed");
+}
 
 const std::array kCommands = std::to_array<CommandRow>({
     // One-byte controls. CR only returns the carriage (no automatic line
     // feed on network printers); FF and CAN act in page mode only.
-    {cmd::kLineFeed, 0, nullptr, [](R r, P) { r.lineFeed(); }},
-    {cmd::kCarriageReturn, 0, nullptr, kIgnored},
-    {cmd::kHorizontalTab, 0, nullptr, [](R r, P) { r.horizontalTab(); }},
-    {cmd::kNull, 0, nullptr, kIgnored},
-    {cmd::kFormFeed, 0, nullptr, kIgnored},
-    {cmd::kCancel, 0, nullptr, kIgnored},
+    {cmd::kLineFeed, "line feed", 0, nullptr, [](R r, P) { r.lineFeed(); }},
+    {cmd::kCarriageReturn, "carriage return", 0, nullptr, nothingOnPaper},
+    {cmd::kHorizontalTab, "horizontal tab", 0, nullptr, [](R r, P) { r.horizontalTab(); }},
+    {cmd::kNull, "NUL", 0, nullptr, nothingOnPaper},
+    {cmd::kFormFeed, "form feed", 0, nullptr, nothingOnPaper},
+    {cmd::kCancel, "cancel page data", 0, nullptr, nothingOnPaper},
     // Print modes and layout.
-    {cmd::kInitialize, 0, nullptr, [](R r, P) { r.initialize(); }},
-    {cmd::kPrintMode, 1, nullptr, [](R r, P p) { r.setPrintMode(p[0]); }},
-    {cmd::kEmphasized, 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
-    {cmd::kDoubleStrike, 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
-    {cmd::kUnderline, 1, nullptr, underline},
-    {cmd::kReverse, 1, nullptr, [](R r, P p) { r.setReverse(on(p[0])); }},
-    {cmd::kFont, 1, nullptr, font},
-    {cmd::kCharacterSize, 1, nullptr, [](R r, P p) { r.setCharacterSize((p[0] >> 4) + 1, (p[0] & 0x0F) + 1); }},
-    {cmd::kCharacterSpacing, 1, nullptr, [](R r, P p) { r.setCharacterSpacing(p[0]); }},
-    {cmd::kJustification, 1, nullptr, justification},
-    {cmd::kDefaultLineSpacing, 0, nullptr, [](R r, P) { r.setDefaultLineSpacing(); }},
-    {cmd::kLineSpacing, 1, nullptr, [](R r, P p) { r.setLineSpacing(p[0]); }},
-    {cmd::kFeedLines, 1, nullptr, [](R r, P p) { r.printAndFeedLines(p[0]); }},
-    {cmd::kFeedDots, 1, nullptr, [](R r, P p) { r.printAndFeed(p[0]); }},
-    {cmd::kLeftMargin, 2, nullptr, [](R r, P p) { r.setLeftMargin(int(p.word(0))); }},
-    {cmd::kPrintAreaWidth, 2, nullptr, [](R r, P p) { r.setPrintAreaWidth(int(p.word(0))); }},
-    {cmd::kAbsolutePosition, 2, nullptr, [](R r, P p) { r.setAbsolutePosition(int(p.word(0))); }},
-    {cmd::kTabPositions, 0, tabLength, tabPositions},
-    {cmd::kCodeTable, 1, nullptr, codeTable},
-    {cmd::kInternationalSet, 1, nullptr, internationalSet},
+    {cmd::kInitialize, "initialize", 0, nullptr, [](R r, P) { r.initialize(); }},
+    {cmd::kPrintMode, "print mode", 1, nullptr, [](R r, P p) { r.setPrintMode(p[0]); }},
+    {cmd::kEmphasized, "emphasis", 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
+    {cmd::kDoubleStrike, "double-strike", 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
+    {cmd::kUnderline, "underline", 1, nullptr, underline},
+    {cmd::kReverse, "white/black reverse", 1, nullptr, [](R r, P p) { r.setReverse(on(p[0])); }},
+    {cmd::kUpsideDown, "upside-down", 1, nullptr, [](R r, P p) { r.setUpsideDown(on(p[0])); }},
+    {cmd::kRotate90, "90-degree rotation", 1, nullptr, rotation},
+    {cmd::kFont, "character font", 1, nullptr, font},
+    {cmd::kCharacterSize, "character size", 1, nullptr,
+     [](R r, P p) { r.setCharacterSize((p[0] >> 4) + 1, (p[0] & 0x0F) + 1); }},
+    {cmd::kCharacterSpacing, "character spacing", 1, nullptr, [](R r, P p) { r.setCharacterSpacing(p[0]); }},
+    {cmd::kJustification, "justification", 1, nullptr, justification},
+    {cmd::kDefaultLineSpacing, "default line spacing", 0, nullptr, [](R r, P) { r.setDefaultLineSpacing(); }},
+    {cmd::kLineSpacing, "line spacing", 1, nullptr, [](R r, P p) { r.setLineSpacing(p[0]); }},
+    {cmd::kFeedLines, "print and feed lines", 1, nullptr, [](R r, P p) { r.printAndFeedLines(p[0]); }},
+    {cmd::kFeedDots, "print and feed", 1, nullptr, [](R r, P p) { r.printAndFeed(p[0]); }},
+    {cmd::kLeftMargin, "left margin", 2, nullptr, [](R r, P p) { r.setLeftMargin(int(p.word(0))); }},
+    {cmd::kPrintAreaWidth, "print area width", 2, nullptr, [](R r, P p) { r.setPrintAreaWidth(int(p.word(0))); }},
+    {cmd::kAbsolutePosition, "absolute position", 2, nullptr, [](R r, P p) { r.setAbsolutePosition(int(p.word(0))); }},
+    {cmd::kRelativePosition, "relative position", 2, nullptr, [](R r, P p) { r.moveBy(std::int16_t(p.word(0))); }},
+    {cmd::kStartOfLine, "print position to the start of the line", 1, nullptr, nothingOnPaper},
+    {cmd::kTabPositions, "tab positions", 0, tabLength, tabPositions},
+    {cmd::kCodeTable, "character code table", 1, nullptr, codeTable},
+    {cmd::kInternationalSet, "international character set", 1, nullptr, internationalSet},
+    {cmd::kPrintColour, "print colour", 1, nullptr, nothingOnPaper},
+    {cmd::kItalic, "italic (a command of other printer families)", 1, nullptr, kNoted},
     // Pictures.
-    {cmd::kRasterImage, 0, rasterLength, rasterImage},
-    {cmd::kBitImage, 0, bitImageLength, bitImage},
-    // Barcodes.
-    {cmd::kBarcodeHeight, 1, nullptr, barcodeHeight},
-    {cmd::kBarcodeWidth, 1, nullptr, barcodeWidth},
-    {cmd::kHriPosition, 1, nullptr, hriPosition},
-    {cmd::kHriFont, 1, nullptr, [](R r, P p) { r.setHriFont(on(p[0]) ? Font::B : Font::A); }},
-    {cmd::kBarcode, 0, barcodeLength, barcode},
+    {cmd::kRasterImage, "raster image", 0, rasterLength, rasterImage},
+    {cmd::kBitImage, "bit image", 0, bitImageLength, bitImage},
+    {cmd::kGraphics, "graphics", 0, extendedLength, graphicsFunction},
+    {cmd::kGraphicsLong, "graphics", 0, longExtendedLength, longGraphicsFunction},
+    {cmd::kPrintNvImage, "print NV bit image", 2, nullptr, kNoted},
+    {cmd::kDefineNvImage, "define NV bit images", 0, nvImagesLength, nothingOnPaper},
+    {cmd::kDefineDownloadedImage, "define downloaded bit image", 0, downloadedImageLength, nothingOnPaper},
+    {cmd::kPrintDownloadedImage, "print downloaded bit image", 1, nullptr, kNoted},
+    {cmd::kVariableBitImage, "variable vertical size bit image", 0, variableImageLength, kNoted},
+    // Barcodes and symbols.
+    {cmd::kBarcodeHeight, "barcode height", 1, nullptr, barcodeHeight},
+    {cmd::kBarcodeWidth, "barcode module width", 1, nullptr, barcodeWidth},
+    {cmd::kHriPosition, "HRI position", 1, nullptr, hriPosition},
+    {cmd::kHriFont, "HRI font", 1, nullptr, [](R r, P p) { r.setHriFont(on(p[0]) ? Font::B : Font::A); }},
+    {cmd::kBarcode, "barcode", 0, barcodeLength, barcode},
+    {cmd::kSymbol, "2D symbol", 0, extendedLength, symbolFunction},
     // Paper handling.
-    {cmd::kCutPartial, 0, nullptr, [](R r, P) { r.cut(0); }},
-    {cmd::kCutPartialOnePoint, 0, nullptr, [](R r, P) { r.cut(0); }},
-    {cmd::kCut, 0, cutLength, cut},
-    {cmd::kPulse, 3, nullptr, pulse},
+    {cmd::kCutPartial, "partial cut", 0, nullptr, [](R r, P) { r.cut(0); }},
+    {cmd::kCutPartialOnePoint, "partial cut", 0, nullptr, [](R r, P) { r.cut(0); }},
+    {cmd::kCut, "cut", 0, cutLength, cut},
+    {cmd::kPulse, "drawer pulse", 3, nullptr, pulse},
+    {cmd::kReverseFeedDots, "print and reverse feed", 1, nullptr, kNoted},
+    {cmd::kReverseFeedLines, "print and reverse feed lines", 1, nullptr, kNoted},
+    // Real-time commands: the printer acts on them as they arrive.
+    {cmd::kRealTimeStatus, "real-time status", 0, realTimeStatusLength, realTimeStatus},
+    {cmd::kRealTimeRequest, "real-time request", 1, nullptr, realTimeRequest},
+    {cmd::kRealTimeCommand, "real-time command", 0, realTimeCommandLength, realTimeCommand},
     // Requests and settings that put nothing on paper.
-    {cmd::kRealTimeStatus, 1, nullptr, kIgnored},
-    {cmd::kRealTimeRequest, 1, nullptr, kIgnored},
-    {cmd::kRealTimeCommand, 0, realTimeCommandLength, kIgnored},
-    {cmd::kPrinterId, 1, nullptr, kIgnored},
-    {cmd::kStatusRequest, 1, nullptr, kIgnored},
-    {cmd::kStatusBack, 1, nullptr, kIgnored},
-    {cmd::kPaperSensors, 1, nullptr, kIgnored},
-    {cmd::kStopSensors, 1, nullptr, kIgnored},
-    {cmd::kPanelButtons, 1, nullptr, kIgnored},
-    {cmd::kUnidirectional, 1, nullptr, kIgnored},
-    {cmd::kSmoothing, 1, nullptr, kIgnored},
-    {cmd::kKanjiOn, 0, nullptr, kIgnored},
-    {cmd::kKanjiOff, 0, nullptr, kIgnored},
-    // Known, so rendering goes on, but not drawn.
-    {cmd::kUpsideDown, 1, nullptr, notDrawn},
-    {cmd::kRotate90, 1, nullptr, notDrawn},
-    {cmd::kMotionUnits, 2, nullptr, notDrawn},
-    {cmd::kPageMode, 0, nullptr, notDrawn},
-    {cmd::kStandardMode, 0, nullptr, kIgnored},
-    {cmd::kPageDirection, 1, nullptr, notDrawn},
-    {cmd::kPageArea, 8, nullptr, notDrawn},
-    {cmd::kPrintNvImage, 2, nullptr, notDrawn},
-    {cmd::kExtendedFunction, 0, extendedLength, notDrawn},
-    {cmd::kExtendedFunctionFs, 0, extendedLength, notDrawn},
+    {cmd::kPrinterId, "printer ID", 1, nullptr, nothingOnPaper},
+    {cmd::kStatusRequest, "status", 1, nullptr, nothingOnPaper},
+    {cmd::kStatusBack, "automatic status back", 1, nullptr, nothingOnPaper},
+    {cmd::kInkStatusBack, "automatic ink status back", 1, nullptr, nothingOnPaper},
+    {cmd::kPaperSensors, "paper sensors for the end signal", 1, nullptr, nothingOnPaper},
+    {cmd::kStopSensors, "paper sensors to stop printing", 1, nullptr, nothingOnPaper},
+    {cmd::kPanelButtons, "panel buttons", 1, nullptr, nothingOnPaper},
+    {cmd::kPaperTypePrint, "paper type", 1, nullptr, nothingOnPaper},
+    {cmd::kPaperTypeSettings, "paper type for settings", 1, nullptr, nothingOnPaper},
+    {cmd::kPeripheral, "peripheral device", 1, nullptr, nothingOnPaper},
+    {cmd::kPeripheralStatus, "peripheral status", 1, nullptr, nothingOnPaper},
+    {cmd::kPaperStatus, "paper sensor status", 0, nullptr, nothingOnPaper},
+    {cmd::kUnidirectional, "unidirectional printing", 1, nullptr, nothingOnPaper},
+    {cmd::kSmoothing, "smoothing", 1, nullptr, nothingOnPaper},
+    {cmd::kHeadControl, "head control", 1, nullptr, nothingOnPaper},
+    {cmd::kMotionUnits, "motion units", 2, nullptr, nothingOnPaper},
+    {cmd::kOnlineRecoveryWait, "online recovery wait", 2, nullptr, nothingOnPaper},
+    {cmd::kInitMaintenanceCounter, "initialize maintenance counter", 3, nullptr, nothingOnPaper},
+    {cmd::kMaintenanceCounter, "maintenance counter", 3, nullptr, nothingOnPaper},
+    {cmd::kUserCharacters, "user-defined characters", 1, nullptr, kNoted},
+    {cmd::kDefineCharacters, "define user-defined characters", 0, userCharactersLength, nothingOnPaper},
+    {cmd::kCancelCharacter, "cancel user-defined character", 1, nullptr, nothingOnPaper},
+    // Kanji, on the printers that have it.
+    {cmd::kKanjiOn, "Kanji mode", 0, nullptr, nothingOnPaper},
+    {cmd::kKanjiOff, "Kanji mode off", 0, nullptr, nothingOnPaper},
+    {cmd::kKanjiPrintMode, "Kanji print mode", 1, nullptr, nothingOnPaper},
+    {cmd::kKanjiUnderline, "Kanji underline", 1, nullptr, nothingOnPaper},
+    {cmd::kDefineKanji, "define user-defined Kanji", 74, nullptr, nothingOnPaper},
+    {cmd::kCancelKanji, "cancel user-defined Kanji", 2, nullptr, nothingOnPaper},
+    {cmd::kKanjiCodeSystem, "Kanji code system", 1, nullptr, nothingOnPaper},
+    {cmd::kKanjiSpacing, "Kanji spacing", 2, nullptr, nothingOnPaper},
+    {cmd::kKanjiQuadruple, "Kanji quadruple size", 1, nullptr, nothingOnPaper},
+    // Page mode, macros, counters and the printer's own memory: known, so
+    // rendering goes on, but not drawn.
+    {cmd::kPageMode, "page mode", 0, nullptr, kNoted},
+    {cmd::kStandardMode, "standard mode", 0, nullptr, nothingOnPaper},
+    {cmd::kPageModePrint, "print the page", 0, nullptr, kNoted},
+    {cmd::kPageDirection, "page direction", 1, nullptr, nothingOnPaper},
+    {cmd::kPageArea, "page area", 8, nullptr, nothingOnPaper},
+    {cmd::kPageVerticalAbsolute, "page vertical position", 2, nullptr, nothingOnPaper},
+    {cmd::kPageVerticalRelative, "page relative vertical position", 2, nullptr, nothingOnPaper},
+    {cmd::kMacro, "macro definition", 0, nullptr, kNoted},
+    {cmd::kRunMacro, "run macro", 3, nullptr, kNoted},
+    {cmd::kCounterMode, "counter print mode", 2, nullptr, nothingOnPaper},
+    {cmd::kCounterModeA, "counter mode", 6, nullptr, nothingOnPaper},
+    {cmd::kCounter, "counter", 2, nullptr, nothingOnPaper},
+    {cmd::kCounterModeB, "counter mode", 0, counterModeLength, nothingOnPaper},
+    {cmd::kPrintCounter, "print counter", 0, nullptr, kNoted},
+    {cmd::kWriteNvMemory, "write NV user memory", 0, nvMemoryLength, nothingOnPaper},
+    {cmd::kReadNvMemory, "read NV user memory", 7, nullptr, nothingOnPaper},
+    // The other extended functions.
+    {cmd::kBeeper, "beeper", 0, extendedLength, kNoted},
+    {cmd::kBatchPrint, "batch print", 0, extendedLength, nothingOnPaper},
+    {cmd::kTestPrint, "test print", 0, extendedLength, kNoted},
+    {cmd::kEditNvMemory, "NV user memory", 0, extendedLength, nothingOnPaper},
+    {cmd::kRealTimeEnable, "real-time commands on or off", 0, extendedLength, nothingOnPaper},
+    {cmd::kUserSetup, "user setup", 0, extendedLength, nothingOnPaper},
+    {cmd::kResponseRequest, "response request", 0, extendedLength, nothingOnPaper},
+    {cmd::kPrintControl, "print control", 0, extendedLength, nothingOnPaper},
+    {cmd::kCustomize, "customize settings", 0, extendedLength, nothingOnPaper},
+    {cmd::kCharacterStyle, "character style", 0, extendedLength, nothingOnPaper},
+    {cmd::kPageModeControl, "page mode control", 0, extendedLength, nothingOnPaper},
+    {cmd::kLinesAndShapes, "lines and shapes", 0, extendedLength, kNoted},
+    {cmd::kOnlineRecovery, "online recovery", 0, extendedLength, nothingOnPaper},
+    {cmd::kKanjiFunction, "Kanji function", 0, extendedLength, nothingOnPaper},
+    {cmd::kCharacterFunction, "character function", 0, extendedLength, nothingOnPaper},
+    {cmd::kReceiptEnhancement, "receipt enhancement", 0, extendedLength, nothingOnPaper},
+    {cmd::kPaperLayout, "paper layout", 0, extendedLength, nothingOnPaper},
+    {cmd::kAutoStatusBack, "automatic status back", 0, extendedLength, nothingOnPaper},
 });
 
 bool startsWith(std::span<const std::uint8_t> job, std::string_view bytes)

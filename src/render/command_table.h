@@ -1,7 +1,9 @@
 #pragma once
 
 // The ESC/POS commands the renderer knows, as one table: the command's
-// bytes, how many parameter bytes follow, and what the printer does.
+// bytes, its name, how many parameter bytes follow, and what the printer
+// does. Every command of the public command set is here, so that one the
+// renderer does not draw is noted by name and read past by its length.
 
 #include "render/receipt_printer.h"
 
@@ -30,9 +32,10 @@ using LengthRule = std::optional<std::size_t> (*)(std::span<const std::uint8_t> 
 
 struct CommandRow {
     std::string_view bytes;
+    std::string_view name;
     std::size_t parameters;   ///< fixed count, when `length` is null
     LengthRule length;        ///< or the rule for the count
-    void (*run)(ReceiptPrinter&, const Parameters&); ///< null: nothing on paper
+    void (*run)(ReceiptPrinter&, const Parameters&); ///< null: noted by name, not drawn
 };
 
 /// The row whose bytes start `job`, or null.

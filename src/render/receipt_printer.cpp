@@ -1,7 +1,5 @@
 #include "render/receipt_printer.h"
 
-#include "text/cp1252.h"
-#include "text/pc437.h"
 
 #include <algorithm>
 
@@ -28,11 +26,14 @@ constexpr int kDashLength = 8;
 constexpr int kDashGap = 6;
 constexpr int kCutThickness = 2;
 
-char16_t decode(CodeTable table, std::uint8_t byte)
+// A glyph turned 90 degrees clockwise: its left column becomes its top row.
+Glyph turnedClockwise(const Glyph& glyph)
 {
-    if (table == CodeTable::Windows1252)
-        return cp1252::decodeByte(byte);
-    return pc437::decodeByte(byte);
+    Glyph turned{glyph.height, glyph.width, std::vector<std::uint8_t>(glyph.dots.size())};
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            turned.dots[std::size_t(x * turned.width + (glyph.height - 1 - y))] = glyph.at(x, y);
+    return turned;
 }
 
 } // namespace
@@ -59,7 +60,10 @@ void ReceiptPrinter::initialize()
     tabColumns_.clear();
     for (std::size_t tab = 1; tab <= kMaxTabs; ++tab)
         tabColumns_.push_back(int(tab) * kDefaultTabEvery);
-    codeTable_ = CodeTable::Pc437;
+    codeTable_ = &code_tables::standard();
+    upsideDown_ = false;
+    rotated_ = false;
+    symbols_ = {};
     barcodeHeight_ = kDefaultBarcodeHeight;
     barcodeModule_ = kDefaultBarcodeModule;
     hriPosition_ = HriPosition::None;
@@ -119,6 +123,12 @@ void ReceiptPrinter::setAbsolutePosition(int dots)
         x_ = dots;
 }
 
+void ReceiptPrinter::moveBy(int dots)
+{
+    if (x_ + dots >= 0 && x_ + dots < areaWidth_)
+        x_ += dots;
+}
+
 void ReceiptPrinter::setTabPositions(std::span<const std::uint8_t> columns)
 {
     tabColumns_.clear();
@@ -136,9 +146,16 @@ int ReceiptPrinter::characterWidth() const
 
 void ReceiptPrinter::printable(std::uint8_t byte)
 {
-    const int width = characterWidth();
-    addToLine({x_, width, &glyphFor(font_, decode(codeTable_, byte)), {}, widthTimes_, heightTimes_, emphasized_,
-               reverse_, underline_});
+    const Glyph& glyph = glyphFor(font_, code_tables::decodeByte(*codeTable_, byte));
+    if (!rotated_) {
+        addToLine({x_, characterWidth(), &glyph, {}, widthTimes_, heightTimes_, emphasized_, reverse_, underline_});
+        return;
+    }
+    // Turned characters take their height across; the printer draws no
+    // underline under them.
+    Glyph turned = turnedClockwise(glyph);
+    const int width = (turned.width + characterSpacing_) * widthTimes_;
+    addToLine({x_, width, nullptr, std::move(turned), widthTimes_, heightTimes_, emphasized_, reverse_, 0});
 }
 
 void ReceiptPrinter::addToLine(LineItem item)
@@ -199,22 +216,39 @@ void ReceiptPrinter::printAndFeed(int dots)
     if (!feedPaperTo(y_ + std::max(height, dots)))
         return;
     const int left = justified(width);
-    for (const auto& item : line_)
-        drawItem(item, left + item.x, y_ + height - item.height()); // characters stand on one baseline
+    for (const auto& item : line_) {
+        if (!upsideDown_) {
+            drawItem(item, left + item.x, y_ + height - item.height(), false); // characters stand on one baseline
+            continue;
+        }
+        // Turned about the print area's centre: the line reads from the
+        // right, and its baseline is at the top.
+        const int x = left + item.x;
+        drawItem(item, 2 * leftMargin_ + areaWidth_ - x - item.width, y_, true);
+    }
     y_ += std::max(height, dots);
     line_.clear();
     x_ = 0;
 }
 
-void ReceiptPrinter::drawItem(const LineItem& item, int left, int top)
+void ReceiptPrinter::flushLine()
+{
+    if (!line_.empty())
+        printAndFeed(0);
+}
+
+void ReceiptPrinter::drawItem(const LineItem& item, int left, int top, bool upsideDown)
 {
     const Glyph& dots = item.dots();
     const Ink ink = item.reverse ? Ink::None : Ink::Black;
     if (item.reverse)
         paper_.fill(left, top, item.width, item.height(), Ink::Black);
     // Emphasis prints each dot twice, the second one dot to the right.
+    const auto dot = [&](int x, int y) {
+        return upsideDown ? dots.at(dots.width - 1 - x, dots.height - 1 - y) : dots.at(x, y);
+    };
     const auto inked = [&](int x, int y) {
-        return x < dots.width && (dots.at(x, y) || (item.emphasized && x > 0 && dots.at(x - 1, y)));
+        return x < dots.width && (dot(x, y) || (item.emphasized && x > 0 && dot(x - 1, y)));
     };
     for (int y = 0; y < dots.height; ++y)
         for (int x = 0; x < dots.width; ++x) {
@@ -227,14 +261,15 @@ void ReceiptPrinter::drawItem(const LineItem& item, int left, int top)
                         ink);
         }
     if (item.underline > 0 && !item.reverse)
-        paper_.fill(left, top + item.height() - item.underline, item.width, item.underline, Ink::Black);
+        paper_.fill(left, upsideDown ? top : top + item.height() - item.underline, item.width, item.underline,
+                    Ink::Black);
 }
 
 void ReceiptPrinter::drawText(std::string_view text, Font font, int left, int top, Ink ink)
 {
     const CellSize cell = cellSize(font);
     for (const char c : text) {
-        const Glyph& glyph = glyphFor(font, pc437::decodeByte(std::uint8_t(c)));
+        const Glyph& glyph = glyphFor(font, code_tables::decodeByte(code_tables::standard(), std::uint8_t(c)));
         for (int y = 0; y < glyph.height; ++y)
             for (int x = 0; x < glyph.width; ++x)
                 if (glyph.at(x, y))
@@ -259,8 +294,7 @@ void ReceiptPrinter::annotate(const std::string& text)
 void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow, std::size_t rows,
                                  std::span<const std::uint8_t> data)
 {
-    if (!line_.empty())
-        printAndFeed(0);
+    flushLine();
     const int width = int(std::min<std::size_t>(bytesPerRow * 8 * std::size_t(scaleX), std::size_t(areaWidth_)));
     const int left = justified(width);
     // Only the bytes that land on the print area are looked at; the rest falls off.
@@ -297,8 +331,7 @@ void ReceiptPrinter::bitImage(int scaleX, int scaleY, int dotsPerColumn, std::sp
 
 void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
 {
-    if (!line_.empty())
-        printAndFeed(0);
+    flushLine();
     // Every symbology takes at least a dot per byte of data: longer data
     // cannot fit, and is not encoded at all, however long the job makes it.
     if (data.size() > std::size_t(areaWidth_)) {
@@ -345,10 +378,35 @@ void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
     }
 }
 
+void ReceiptPrinter::matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what)
+{
+    flushLine();
+    const int width = matrix.columns * moduleWidth;
+    if (width > areaWidth_) {
+        note(std::string(what) + " not printed: " + std::to_string(width) + " dots wide, the print area " +
+             std::to_string(areaWidth_));
+        return;
+    }
+    const int left = justified(width);
+    // What passes the 2 m is cut off there, as the paper is.
+    const bool fits = feedPaperTo(y_ + matrix.rows * moduleHeight);
+    for (int y = 0; y < matrix.rows; ++y)
+        for (int x = 0; x < matrix.columns; ++x) {
+            if (!matrix.at(x, y))
+                continue;
+            const int start = x;
+            while (x + 1 < matrix.columns && matrix.at(x + 1, y))
+                ++x;
+            paper_.fill(left + start * moduleWidth, y_ + y * moduleHeight, (x + 1 - start) * moduleWidth,
+                        moduleHeight, Ink::Black);
+        }
+    if (fits)
+        y_ += matrix.rows * moduleHeight;
+}
+
 void ReceiptPrinter::cut(int feedDots)
 {
-    if (!line_.empty())
-        printAndFeed(0);
+    flushLine();
     const int line = y_ + feedDots + kCutMargin;
     if (!feedPaperTo(line + kCutThickness + kCutMargin))
         return;

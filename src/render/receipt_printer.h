@@ -9,6 +9,8 @@
 #include "render/glyph_cache.h"
 #include "render/paper.h"
 #include "render/rendered_receipt.h"
+#include "render/symbol_settings.h"
+#include "text/code_tables.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,6 @@
 namespace receiptnet::render {
 
 enum class Justification : std::uint8_t { Left, Centre, Right };
-enum class CodeTable : std::uint8_t { Pc437, Windows1252 };
 /// Where GS H puts the human-readable characters of a barcode.
 enum class HriPosition : std::uint8_t { None, Above, Below, Both };
 
@@ -61,8 +62,15 @@ public:
     void setLeftMargin(int dots);
     void setPrintAreaWidth(int dots);
     void setAbsolutePosition(int dots);
+    /// ESC \\: forward or back from the current position, within the print area.
+    void moveBy(int dots);
     void setTabPositions(std::span<const std::uint8_t> columns);
-    void setCodeTable(CodeTable table) { codeTable_ = table; }
+    void setCodeTable(const code_tables::CodeTable& table) { codeTable_ = &table; }
+    /// ESC {: each line printed turned by 180 degrees within the print area.
+    void setUpsideDown(bool on) { upsideDown_ = on; }
+    /// ESC V: characters turned 90 degrees clockwise.
+    void setRotated(bool on) { rotated_ = on; }
+    int printAreaWidth() const { return areaWidth_; }
 
     // Pictures.
     /// GS v 0: rows of packed dots, leftmost dot in the high bit.
@@ -77,6 +85,11 @@ public:
     void setHriPosition(HriPosition position) { hriPosition_ = position; }
     void setHriFont(Font font) { hriFont_ = font; }
     void barcode(Symbology symbology, std::string_view data);
+    /// The 2D symbols' settings and stored data, which GS ( k reads and writes.
+    SymbolSettings& symbols() { return symbols_; }
+    /// Prints a 2D symbol, each module `moduleWidth` dots across and
+    /// `moduleHeight` down; `what` names it in a note when it cannot fit.
+    void matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what);
 
     // Paper handling.
     /// Feeds `dots` and marks the cut with a dashed line.
@@ -105,7 +118,8 @@ private:
 
     int characterWidth() const;
     void addToLine(LineItem item);
-    void drawItem(const LineItem& item, int left, int top);
+    void drawItem(const LineItem& item, int left, int top, bool upsideDown);
+    void flushLine();
     int justified(int width) const;
     bool feedPaperTo(int rows);
     void drawText(std::string_view text, Font font, int left, int top, Ink ink);
@@ -132,7 +146,10 @@ private:
     int leftMargin_;
     int areaWidth_;
     std::vector<int> tabColumns_;
-    CodeTable codeTable_;
+    const code_tables::CodeTable* codeTable_;
+    bool upsideDown_;
+    bool rotated_;
+    SymbolSettings symbols_;
     int barcodeHeight_;
     int barcodeModule_;
     HriPosition hriPosition_;

@@ -53,8 +53,11 @@ RenderedReceipt renderReceipt(std::string_view job)
             printer.stop(hexBytes(here) + ": the job ends inside this command");
             break;
         }
+        const Parameters parameters{rest.first(*length), here.first(row->bytes.size() + *length)};
         if (row->run)
-            row->run(printer, {rest.first(*length), here.first(row->bytes.size() + *length)});
+            row->run(printer, parameters);
+        else
+            printer.note(hexBytes(parameters.command) + ": " + std::string(row->name) + ", not drawn");
         at += row->bytes.size() + *length;
     }
     printer.beginCommand(bytes.size());

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnderlineRunsUnderTheCell", "\x1B-\x02_\n"_b, {0, 0, 12, 24}, 30, 24},
         TextCase{"InitializeResetsSizes", "\x1D!\x11\x1B@H\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"SpacesPrintNothing", "   \n"_b, {}, 30, 0},
-        TextCase{"RealTimeRequestsAreIgnored", "\x10\x04\x01H\n"_b, {0, 0, 12, 24}, 30},
+        TextCase{"UpsideDownLineReadsFromTheRight", "\x1B{\x01H\n"_b, {500, 0, 12, 24}, 30},
+        TextCase{"TurnedCharacterLiesOnItsSide", "\x1BV\x01H\n"_b, {0, 0, 24, 12}, 30},
+        TextCase{"RelativePositionMovesOn", "\x1B\\\x64\x00H\n"_b, {100, 0, 12, 24}, 30},
         // Pictures in the line and on their own.
         TextCase{"BitImage24DotDoubleDensity", "\x1B*\x21\x02\x00\xFF\xFF\xFF\xFF\xFF\xFF\n"_b, {0, 0, 2, 24}, 30, 48},
         TextCase{"BitImage8DotSingleDensityIsTwoByThree", "\x1B*\x00\x01\x00\xFF\n"_b, {0, 0, 2, 24}, 30, 48},

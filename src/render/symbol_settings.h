@@ -1,0 +1,48 @@
+#pragma once
+
+// What a printer of this family keeps for its 2D symbols between commands:
+// each symbology's settings and the data stored for it, printed by a later
+// command, and the graphics stored in the print buffer. A symbol's data
+// comes from one GS ( k command, so each holds at most the 65,532 bytes such
+// a command carries; the print area and the 2 m of paper bound what is drawn.
+
+#include <cstddef>
+#include <string>
+
+namespace receiptnet::render {
+
+struct QrSettings {
+    int moduleSize = 3;      ///< dots a module, 1..16
+    int errorCorrection = 0; ///< 0..3: L, M, Q, H
+    bool model2 = true;      ///< model 1 and micro QR are not drawn
+    std::string data;
+};
+
+struct Pdf417Settings {
+    int columns = 0;
+    int rows = 0;
+    int moduleWidth = 3;     ///< dots, 2..8
+    int rowHeight = 3;       ///< module widths, 2..8
+    int errorLevel = -1;     ///< 0..8, or -1 to follow `errorRatio`
+    int errorRatio = 1;      ///< tenths of the data, 1..40
+    bool truncated = false;
+    std::string data;
+};
+
+/// Raster graphics stored in the print buffer (GS ( L / GS 8 L function
+/// 112), printed by function 50. Held once, at most the size of the job.
+struct BufferedGraphics {
+    int scaleX = 1;
+    int scaleY = 1;
+    std::size_t bytesPerRow = 0;
+    std::size_t rows = 0;
+    std::string data;
+};
+
+struct SymbolSettings {
+    QrSettings qr;
+    Pdf417Settings pdf417;
+    BufferedGraphics graphics;
+};
+
+} // namespace receiptnet::render
