@@ -51,7 +51,11 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption drawerOption("drawer", "Cash drawer pulse on pin 2 (ESC p).");
     const QCommandLineOption barcodeOption(
         "barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA");
-    parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption});
+    const QCommandLineOption qrOption("qr", "QR code (model 2, level M) of TEXT as UTF-8 (GS ( k), then a line feed.",
+                                      "TEXT");
+    const QCommandLineOption qrSizeOption("qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4");
+    parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption,
+                       qrOption, qrSizeOption});
     const FileJobOptions fileJobs;
     fileJobs.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
@@ -69,11 +73,16 @@ int runPrint(const QStringList& arguments)
         return 2;
     }
     const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
-                                                       &barcodeOption};
+                                                       &barcodeOption, &qrOption};
     if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); }) +
             fileJobs.jobsChosen(parser) != 1) {
         std::fprintf(stderr, "receiptnet-cli print: give exactly one of --text, --bitmap, --cut, --drawer, --barcode, "
-                             "--file, --image\n");
+                             "--qr, --file, --image\n");
+        return 2;
+    }
+    const uint qrSize = parser.value(qrSizeOption).toUInt(&validPort);
+    if (!validPort || qrSize < 1 || qrSize > 16 || (parser.isSet(qrSizeOption) && !parser.isSet(qrOption))) {
+        std::fprintf(stderr, "receiptnet-cli print: --qr-size goes with --qr and needs a number from 1 to 16\n");
         return 2;
     }
 
@@ -92,6 +101,8 @@ int runPrint(const QStringList& arguments)
         job = fixed.FCutCommand;
     else if (parser.isSet(drawerOption))
         job = fixed.FDrawerCommand;
+    else if (parser.isSet(qrOption))
+        job = printing::qrCodeJob(parser.value(qrOption).toStdString(), int(qrSize));
     else
         job = printing::BarcodeCommand(parser.value(barcodeOption).toStdU16String());
     if (const auto exitCode = fileJobs.writePreview(parser, job))

@@ -4,6 +4,8 @@
 #include "printing/raster_command.h"
 #include "text/cp1252.h"
 
+#include <stdexcept>
+
 namespace receiptnet::printing {
 
 FixedPrintJobs buildFixedPrintJobs(const PixelImage& picture)
@@ -42,6 +44,38 @@ ByteString plainTextJob(std::u16string_view text)
     }
     job += cp1252::encode(text.substr(lineStart));
     return job;
+}
+
+namespace {
+
+// GS ( k pL pH cn fn, the length counting cn, fn and the arguments.
+ByteString symbolFunction(std::uint8_t fn, std::string_view arguments)
+{
+    const std::size_t length = arguments.size() + 2;
+    ByteString out(escpos::command::kSymbol);
+    out += char(length & 0xFF);
+    out += char(length >> 8);
+    out += char(escpos::command::kSymbolQr);
+    out += char(fn);
+    return out + std::string(arguments);
+}
+
+} // namespace
+
+ByteString qrCodeJob(std::string_view data, int moduleSize)
+{
+    namespace cmd = escpos::command;
+    constexpr std::size_t kMaxLength = 0xFFFF - 3; // pL pH also count cn, fn and m
+    if (data.size() > kMaxLength)
+        throw std::invalid_argument("QR code data longer than " + std::to_string(kMaxLength) + " bytes");
+    if (moduleSize < 1 || moduleSize > 16)
+        throw std::invalid_argument("QR code module size outside 1..16");
+    const std::string store(1, char(cmd::kSymbolSelect));
+    return symbolFunction(cmd::kQrModel, std::string{char(cmd::kQrModel2), '\0'}) +
+           symbolFunction(cmd::kQrModuleSize, std::string(1, char(moduleSize))) +
+           symbolFunction(cmd::kQrErrorCorrection, std::string(1, char(cmd::kQrErrorLevelL + 1))) +
+           symbolFunction(cmd::kSymbolStore, store + std::string(data)) + symbolFunction(cmd::kSymbolPrint, store) +
+           std::string(cmd::kLineFeed);
 }
 
 } // namespace receiptnet::printing

@@ -26,6 +26,12 @@ FixedPrintJobs buildFixedPrintJobs(const PixelImage& picture);
 /// this program, decides what CODE39 accepts.
 ByteString BarcodeCommand(std::u16string_view text);
 
+/// A QR code (model 2, error correction M) of UTF-8 data, `moduleSize`
+/// dots a module (1..16), then a line feed: GS ( k model, size, level,
+/// store and print. Data longer than one command carries is refused with
+/// std::invalid_argument.
+ByteString qrCodeJob(std::string_view data, int moduleSize);
+
 /// The plain text job for memo text: every line break (LF, CR LF or a lone
 /// CR) becomes CR LF, every other character one Windows-1252 byte ("?" if the
 /// code page lacks it). No break is added after the last line.

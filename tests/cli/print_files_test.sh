@@ -58,11 +58,18 @@ check "--width 256 makes rows of 32 bytes" bash -c "head -c 6 '$(last_job)' | od
 "$cli" print --printer 127.0.0.2 --cut --preview "$work/cut.png" >/dev/null 2>&1
 check "--preview goes with any job" test -s "$work/cut.png"
 
+# A QR code printed natively: the printer draws it, and it reads back as sent.
+"$cli" print --printer 127.0.0.2 --qr "https://example.com/r/42?t=12.50" --qr-size 3 --preview "$work/qr.png" >/dev/null 2>&1
+check "print --qr sends GS ( k model 2" bash -c "head -c 9 '$(last_job)' | od -An -tx1 | grep -q '1d 28 6b 04 00 31 41 32 00'"
+check "and its preview scans as the text" bash -c "zbarimg --quiet --raw '$work/qr.png' 2>/dev/null | grep -qx 'https://example.com/r/42?t=12.50'"
+
 refused() { "$cli" print --printer 127.0.0.2 "$@" >/dev/null 2>&1; test $? -eq 2; }
 check "--threshold and --dither together exit 2" refused --image "$work/receipt.png" --threshold 9 --dither
 check "--width 0 exits 2" refused --image "$work/receipt.png" --width 0
 check "--threshold 256 exits 2" refused --image "$work/receipt.png" --threshold 256
 check "--width without --image exits 2" refused --cut --width 100
+check "--qr-size 17 exits 2" refused --qr x --qr-size 17
+check "--qr-size without --qr exits 2" refused --cut --qr-size 4
 check "--file and --image together exit 2" refused --file "$work/receipt.bin" --image "$work/receipt.png"
 "$cli" print --printer 127.0.0.2 --image "$work/receipt.bin" >/dev/null 2>"$work/err"
 check "a file that is no picture exits 1" test $? -eq 1

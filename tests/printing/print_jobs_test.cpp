@@ -74,3 +74,18 @@ TEST(PlainTextJobTest, MemoJobsHaveTheirKnownLengths)
 
 } // namespace
 } // namespace receiptnet::printing
+
+TEST(QrCodeJobTest, ModelSizeLevelStorePrintAndALineFeed)
+{
+    using receiptnet::ByteString;
+    const ByteString expected("\x1D(k\x04\x00\x31\x41\x32\x00"
+                              "\x1D(k\x03\x00\x31\x43\x05"
+                              "\x1D(k\x03\x00\x31\x45\x31"
+                              "\x1D(k\x05\x00\x31\x50\x30" "AB"
+                              "\x1D(k\x03\x00\x31\x51\x30"
+                              "\n",
+                              44);
+    EXPECT_EQ(receiptnet::printing::qrCodeJob("AB", 5), expected);
+    EXPECT_THROW(receiptnet::printing::qrCodeJob("AB", 17), std::invalid_argument);
+    EXPECT_THROW(receiptnet::printing::qrCodeJob(std::string(65533, 'x'), 3), std::invalid_argument);
+}
