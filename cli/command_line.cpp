@@ -10,6 +10,15 @@ std::optional<int> parseArguments(QCommandLineParser& parser, const char* comman
     return program::parseArguments(parser, std::string("receiptnet-cli ") + command, arguments, maxPositional);
 }
 
+std::optional<std::uint16_t> portNumber(const QString& text)
+{
+    bool valid = false;
+    const uint port = text.toUInt(&valid);
+    if (!valid || port == 0 || port > 65535)
+        return std::nullopt;
+    return std::uint16_t(port);
+}
+
 std::string forTerminal(std::string message)
 {
     for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at))

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace receiptnet::cli {
 /// exit code when the command must end now.
 std::optional<int> parseArguments(QCommandLineParser& parser, const char* command, const QStringList& arguments,
                                   qsizetype maxPositional = 0);
+
+/// A TCP port number the user typed, 1 to 65535; none when it is not one.
+std::optional<std::uint16_t> portNumber(const QString& text);
 
 /// A message as a terminal shows it: the network layer's CR LF line breaks
 /// become plain line feeds.

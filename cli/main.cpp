@@ -26,6 +26,7 @@ constexpr Subcommand kSubcommands[] = {
     {"discover", receiptnet::cli::runDiscover, "find the printers on a local network"},
     {"print", receiptnet::cli::runPrint, "send one print job to a printer's raw print port"},
     {"configure", receiptnet::cli::runConfigure, "change a printer's network settings, location and administrator"},
+    {"status", receiptnet::cli::runStatus, "tell whether a printer can print, and why not"},
     {"preview", receiptnet::cli::runPreview, "draw a job file as the printer would print it"},
 };
 

@@ -66,9 +66,8 @@ int runPrint(const QStringList& arguments)
         std::fprintf(stderr, "receiptnet-cli print: --printer needs a dotted IPv4 address such as 192.168.1.50\n");
         return 2;
     }
-    bool validPort = false;
-    const uint port = parser.value(portOption).toUInt(&validPort);
-    if (!validPort || port == 0 || port > 65535) {
+    const auto port = portNumber(parser.value(portOption));
+    if (!port) {
         std::fprintf(stderr, "receiptnet-cli print: --port needs a number from 1 to 65535\n");
         return 2;
     }
@@ -80,8 +79,9 @@ int runPrint(const QStringList& arguments)
                              "--qr, --file, --image\n");
         return 2;
     }
-    const uint qrSize = parser.value(qrSizeOption).toUInt(&validPort);
-    if (!validPort || qrSize < 1 || qrSize > 16 || (parser.isSet(qrSizeOption) && !parser.isSet(qrOption))) {
+    bool validQrSize = false;
+    const uint qrSize = parser.value(qrSizeOption).toUInt(&validQrSize);
+    if (!validQrSize || qrSize < 1 || qrSize > 16 || (parser.isSet(qrSizeOption) && !parser.isSet(qrOption))) {
         std::fprintf(stderr, "receiptnet-cli print: --qr-size goes with --qr and needs a number from 1 to 16\n");
         return 2;
     }
@@ -111,7 +111,7 @@ int runPrint(const QStringList& arguments)
     net::PrintJobSender sender;
     int exitCode = 0;
     QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {
-        std::printf("%lld bytes sent to %s:%u\n", static_cast<long long>(bytes), printer.c_str(), port);
+        std::printf("%lld bytes sent to %s:%u\n", static_cast<long long>(bytes), printer.c_str(), unsigned(*port));
         QCoreApplication::quit();
     });
     QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
@@ -119,7 +119,7 @@ int runPrint(const QStringList& arguments)
         exitCode = 1;
         QCoreApplication::quit();
     });
-    sender.submit(printer, std::move(job), std::uint16_t(port));
+    sender.submit(printer, std::move(job), *port);
     QCoreApplication::exec();
     return exitCode;
 }

@@ -7,6 +7,7 @@
 #include "protocol/field_codec.h"
 #include "render/job_pictures.h"
 #include "sim/datagram_loss.h"
+#include "sim/condition_file.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
@@ -66,16 +67,27 @@ Print port habits of real printers (they combine):
   --read-rate N       read at most N bytes a second
   --close-after N     close a connection after reading N bytes of it
   --reset-after N     reset a connection after reading N bytes of it
+State every printer starts in, told by its real-time status answers:
+  --paper STATE       ok, near-end or out (default ok)
+  --cover-open        the cover is open
+  --offline           off line
+  --state-file FILE   looked at five times a second: each line "ADDRESS WORD..."
+                      puts the printer started at ADDRESS in that state, with
+                      the words paper=ok|near-end|out cover-open offline
+                      feeding drawer-high cutter-error unrecoverable-error
+                      recoverable-error waiting-recovery (or ready); printers
+                      not listed go back to the state they started in
   --help              show this help
   --version           show the version
 Whenever a configuration changes a printer's settings, the simulator prints
 them on a line of their own, and also appends that line to DIR/settings.log
-when --jobs DIR is given.
+when --jobs DIR is given. A printer put in another state by the state file
+is told the same way: "ADDRESS state: WORDS".
 )";
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
-                                                "--reset-after", "--loss", "--seed"};
+                                                "--reset-after", "--loss", "--seed", "--paper", "--state-file"};
 
 constexpr std::string_view kUsageLine = "Usage: receiptnet-sim [OPTION]...";
 
@@ -94,6 +106,8 @@ struct Arguments {
     unsigned lossPercent = 0;
     std::uint64_t lossSeed = 0;
     receiptnet::sim::PrintPortHabits habits;
+    receiptnet::sim::PrinterCondition condition;
+    std::optional<std::filesystem::path> stateFile;
 };
 
 template <typename Number>
@@ -165,6 +179,26 @@ private:
     std::thread waiter_;
 };
 
+// Puts every printer in the state the file gives it, or back in the one it
+// started in when the file does not list it, and tells each change.
+void applyStates(receiptnet::sim::ConditionFile& file, const std::vector<receiptnet::sim::VirtualPrinter>& printers,
+                 const receiptnet::sim::PrinterCondition& startCondition, PrinterSimulator& simulator)
+{
+    const auto list = file.readIfChanged();
+    if (!list)
+        return;
+    for (const std::string& refused : list->refusedLines)
+        std::fprintf(stderr, "receiptnet-sim: state file %s\n", refused.c_str());
+    for (const auto& printer : printers) {
+        const auto listed = list->byAddress.find(printer.address);
+        const auto wanted = listed == list->byAddress.end() ? startCondition : listed->second;
+        if (simulator.printer(printer.address).condition == wanted)
+            continue;
+        simulator.modify(printer.address, [&](receiptnet::sim::VirtualPrinter& p) { p.condition = wanted; });
+        std::printf("%s state: %s\n", printer.address.c_str(), receiptnet::sim::conditionWords(wanted).c_str());
+    }
+}
+
 // Returns the exit code instead when --help or --version was asked for.
 std::variant<Arguments, int> parseArguments(int argc, char** argv)
 {
@@ -187,6 +221,10 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
         }
         if (option == "--ignore-broadcasts") {
             arguments.ignoreBroadcasts = true;
+            continue;
+        }
+        if (option == "--cover-open" || option == "--offline") {
+            (option == "--offline" ? arguments.condition.offline : arguments.condition.coverOpen) = true;
             continue;
         }
         if (option == "--unpaced") {
@@ -219,6 +257,17 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
             arguments.habits.resetAfter = parseNumber<std::size_t>(value, option);
         else if (option == "--seed")
             arguments.lossSeed = parseNumber<std::uint64_t>(value, option);
+        else if (option == "--paper") {
+            if (value.find_first_of(" \t") != std::string_view::npos)
+                throw UsageError("--paper is ok, near-end or out");
+            try {
+                arguments.condition.paper = receiptnet::sim::parseCondition("paper=" + std::string(value)).paper;
+            } catch (const std::invalid_argument&) {
+                throw UsageError("--paper is ok, near-end or out");
+            }
+        }
+        else if (option == "--state-file")
+            arguments.stateFile = std::string(value);
         else if (option == "--loss") {
             arguments.lossPercent = parseNumber<unsigned>(value, option);
             if (arguments.lossPercent > 100)
@@ -274,6 +323,7 @@ int main(int argc, char** argv)
             printers.back().lossShare = arguments->lossPercent / 100.0;
             printers.back().lossSeed = receiptnet::sim::printerLossSeed(arguments->lossSeed, index);
             printers.back().printPortHabits = arguments->habits;
+            printers.back().condition = arguments->condition;
             simulator.addPrinter(printers.back());
         }
         simulator.start();
@@ -290,14 +340,19 @@ int main(int argc, char** argv)
         std::ofstream settingsLog;
         if (!jobFolder.empty())
             settingsLog.open(jobFolder / "settings.log", std::ios::app);
-        while (!stopSignals.waitForRequest(kSettingsLook)) {
+        std::optional<receiptnet::sim::ConditionFile> stateFile;
+        if (arguments->stateFile)
+            stateFile.emplace(*arguments->stateFile);
+        do {
             for (const std::string& line : watch.look([&](const std::string& addedAs) { return simulator.printer(addedAs); })) {
                 std::printf("%s\n", line.c_str());
                 if (settingsLog.is_open())
                     settingsLog << line << '\n' << std::flush;
             }
+            if (stateFile)
+                applyStates(*stateFile, printers, arguments->condition, simulator);
             std::fflush(stdout);
-        }
+        } while (!stopSignals.waitForRequest(kSettingsLook));
         simulator.stop();
         stopSignals.stopped();
         return 0;

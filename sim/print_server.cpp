@@ -16,9 +16,6 @@ namespace receiptnet::sim {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-// What a printer that talks back sends: an automatic status report, all
-// clear (online, cover closed, paper present).
-constexpr char kStatusReport[] = {0x14, 0x00, 0x00, 0x0F};
 // A slow printer takes its bytes in slices of this much of a second.
 constexpr int kPaceSlicesPerSecond = 100;
 // How long the listeners rest after accept found no descriptor left.
@@ -259,6 +256,8 @@ void PrintServer::readWaiting(Connection& connection)
             return;
         }
         connection.job.append(buffer_.data(), static_cast<std::size_t>(length));
+        connection.statusRequests.scan(buffer_.data(), static_cast<std::size_t>(length),
+                                       [&](std::uint8_t n) { answerStatusRequest(connection, n); });
         connection.sinceStatus += static_cast<std::size_t>(length);
         if (habits.talksBack && connection.sinceStatus >= kTalkBackEvery) {
             connection.sinceStatus = 0;
@@ -271,12 +270,19 @@ void PrintServer::readWaiting(Connection& connection)
     }
 }
 
-// Nobody may be reading: a report that does not fit is dropped, as a
-// printer's would be.
+// Nobody may be reading: a report or answer that does not fit is dropped,
+// as a printer's would be.
 void PrintServer::talkBack(Connection& connection) const
 {
+    const auto report = printing::automaticStatusReport(fleet_.realTimeStatus(connection.printer));
     [[maybe_unused]] const auto sent
-        = ::send(connection.socket.get(), kStatusReport, sizeof kStatusReport, MSG_DONTWAIT | MSG_NOSIGNAL);
+        = ::send(connection.socket.get(), report.data(), report.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void PrintServer::answerStatusRequest(Connection& connection, std::uint8_t n) const
+{
+    const char answer = static_cast<char>(printing::statusAnswer(fleet_.realTimeStatus(connection.printer), n));
+    [[maybe_unused]] const auto sent = ::send(connection.socket.get(), &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 void PrintServer::hangUp(Connection& connection, bool reset)

@@ -7,6 +7,7 @@
 
 #include "sim/file_descriptor.h"
 #include "sim/printer_fleet.h"
+#include "sim/status_requests.h"
 #include "sim/wake_signal.h"
 
 #include <chrono>
@@ -50,6 +51,7 @@ private:
         JobRecorder job;
         Clock::time_point opened;
         std::size_t sinceStatus = 0;
+        StatusRequestScanner statusRequests{};
         bool ended = false;
     };
     enum class OnBindFailure { Throw, StayClosed };
@@ -62,6 +64,7 @@ private:
     std::size_t readable(const Connection& connection, Clock::time_point now) const;
     std::optional<Clock::time_point> nextPacedRead(const Connection& connection) const;
     void talkBack(Connection& connection) const;
+    void answerStatusRequest(Connection& connection, std::uint8_t n) const;
     void hangUp(Connection& connection, bool reset);
 
     PrinterFleet& fleet_;

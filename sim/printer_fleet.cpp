@@ -115,6 +115,12 @@ std::vector<PrintPortPlan> PrinterFleet::printPorts() const
     return plans;
 }
 
+printing::RealTimeStatus PrinterFleet::realTimeStatus(std::size_t printer) const
+{
+    std::lock_guard lock(mutex_);
+    return sim::realTimeStatus(entries_.at(printer).control.settings.condition);
+}
+
 JobRecorder PrinterFleet::startJob()
 {
     std::filesystem::path file;

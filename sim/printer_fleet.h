@@ -63,6 +63,8 @@ public:
 
     /// Each printer's print port, indexed as addJob expects.
     std::vector<PrintPortPlan> printPorts() const;
+    /// The real-time status of the printer at that index of printPorts(), as it is now.
+    printing::RealTimeStatus realTimeStatus(std::size_t printer) const;
     /// A recorder for a job arriving now, writing to a file of its own in the job folder.
     JobRecorder startJob();
     /// Keeps a finished job for the printer at that index of printPorts():

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/field_codec.h"
+#include "sim/printer_condition.h"
 #include "text/byte_string.h"
 
 #include <chrono>
@@ -82,6 +83,7 @@ struct VirtualPrinter {
     std::uint64_t lossSeed = 0;              // which ones: the same seed loses the same datagrams in every run
     PrintPort printPort = PrintPort::Listen;
     PrintPortHabits printPortHabits;
+    PrinterCondition condition; // what its real-time status answers tell
 
     friend bool operator==(const VirtualPrinter&, const VirtualPrinter&) = default;
 };

@@ -1,0 +1,126 @@
+#include "net/status_enquiry.h"
+
+#include "net/socket_error.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace receiptnet::net {
+namespace {
+
+constexpr int kTimedOut = 10060;
+
+using Clock = std::chrono::steady_clock;
+
+class Connection {
+public:
+    Connection()
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        if (fd_ < 0)
+            throw socketErrorFromErrno(errno);
+    }
+    ~Connection() { ::close(fd_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Waits for events until the deadline; false when it passed first.
+    bool waitFor(short events, Clock::time_point deadline) const
+    {
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd watched{fd_, events, 0};
+            const int ready = ::poll(&watched, 1, int(left));
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                throw socketErrorFromErrno(errno);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+void connectWithin(const Connection& connection, const std::string& host, std::uint16_t port, Clock::time_point deadline)
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.c_str(), &peer.sin_addr) != 1)
+        throw std::invalid_argument("not a dotted IPv4 address: " + host);
+    if (::connect(connection.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+        return;
+    if (errno != EINPROGRESS)
+        throw socketErrorFromErrno(errno);
+    if (!connection.waitFor(POLLOUT, deadline))
+        throw SocketError(kTimedOut);
+    int failure = 0;
+    socklen_t length = sizeof failure;
+    ::getsockopt(connection.fd(), SOL_SOCKET, SO_ERROR, &failure, &length);
+    if (failure != 0)
+        throw socketErrorFromErrno(failure);
+}
+
+// Three bytes always fit an empty send buffer.
+void send(const Connection& connection, const ByteString& bytes)
+{
+    ssize_t sent = -1;
+    do
+        sent = ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0)
+        throw socketErrorFromErrno(errno);
+}
+
+// The next status answer, or none by the deadline. Reads a byte at a time:
+// anything after the answer belongs to the next request's wait.
+std::optional<std::uint8_t> nextAnswer(const Connection& connection, printing::StatusAnswerReader& reader,
+                                       Clock::time_point deadline)
+{
+    while (connection.waitFor(POLLIN, deadline)) {
+        std::uint8_t byte = 0;
+        const ssize_t length = ::recv(connection.fd(), &byte, 1, 0);
+        if (length == 0)
+            return std::nullopt; // hung up: it answers nothing more
+        if (length < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            throw socketErrorFromErrno(errno);
+        }
+        if (const auto answer = reader.take(byte))
+            return answer;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+StatusEnquiry askRealTimeStatus(const std::string& host, std::uint16_t port, std::chrono::milliseconds bound)
+{
+    Connection connection;
+    connectWithin(connection, host, port, Clock::now() + bound);
+    printing::StatusAnswerReader reader;
+    StatusEnquiry enquiry;
+    for (std::uint8_t n = 1; n <= printing::kStatusRequests; ++n) {
+        send(connection, printing::statusRequest(n));
+        const auto answer = nextAnswer(connection, reader, Clock::now() + bound);
+        if (!answer)
+            break;
+        printing::readStatusAnswer(enquiry.status, n, *answer);
+        enquiry.answered = n;
+    }
+    return enquiry;
+}
+
+} // namespace receiptnet::net
