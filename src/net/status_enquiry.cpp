@@ -72,15 +72,23 @@ void connectWithin(const Connection& connection, const std::string& host, std::u
         throw socketErrorFromErrno(failure);
 }
 
-// Three bytes always fit an empty send buffer.
-void send(const Connection& connection, const ByteString& bytes)
+// Once connected, a printer that closes or resets the connection has hung
+// up on the requests: it does not answer them.
+bool hungUp(int error)
+{
+    return error == ECONNRESET || error == EPIPE;
+}
+
+// Three bytes always fit an empty send buffer. False when the printer has hung up.
+bool send(const Connection& connection, const ByteString& bytes)
 {
     ssize_t sent = -1;
     do
         sent = ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
-    if (sent < 0)
+    if (sent < 0 && !hungUp(errno))
         throw socketErrorFromErrno(errno);
+    return sent >= 0;
 }
 
 // The next status answer, or none by the deadline. Reads a byte at a time:
@@ -91,8 +99,8 @@ std::optional<std::uint8_t> nextAnswer(const Connection& connection, printing::S
     while (connection.waitFor(POLLIN, deadline)) {
         std::uint8_t byte = 0;
         const ssize_t length = ::recv(connection.fd(), &byte, 1, 0);
-        if (length == 0)
-            return std::nullopt; // hung up: it answers nothing more
+        if (length == 0 || (length < 0 && hungUp(errno)))
+            return std::nullopt;
         if (length < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
@@ -113,7 +121,8 @@ StatusEnquiry askRealTimeStatus(const std::string& host, std::uint16_t port, std
     printing::StatusAnswerReader reader;
     StatusEnquiry enquiry;
     for (std::uint8_t n = 1; n <= printing::kStatusRequests; ++n) {
-        send(connection, printing::statusRequest(n));
+        if (!send(connection, printing::statusRequest(n)))
+            break;
         const auto answer = nextAnswer(connection, reader, Clock::now() + bound);
         if (!answer)
             break;

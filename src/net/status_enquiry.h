@@ -21,7 +21,8 @@ struct StatusEnquiry {
 /// within `bound`. Blocks the calling thread (no event loop needed): at most
 /// `bound` for the connect and `bound` for each answer. Throws SocketError
 /// when the connection cannot be made (10060 when it takes longer than
-/// `bound`) or fails; a printer that hangs up has simply not answered.
+/// `bound`) or fails; a printer that hangs up (closes or resets the
+/// connection) has simply not answered.
 StatusEnquiry askRealTimeStatus(const std::string& host, std::uint16_t port, std::chrono::milliseconds bound);
 
 } // namespace receiptnet::net
