@@ -5,7 +5,8 @@
 set -uo pipefail
 cli=$1 sim=$2
 work=$(mktemp -d)
-source "$(dirname "$0")/../support/sim_session.sh"
+. "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/sim_session.sh"
 trap 'stop_sim; rm -rf "$work"' EXIT
 
 true_flags() { # the JSON flags that are true, sorted, on one line
@@ -78,4 +79,4 @@ check "and reached false in JSON" grep -q '"reached": false' "$work/out"
 "$cli" status --printer 127.0.0.2 --port 0 2>/dev/null
 check "a port out of range: exit 2" test $? -eq 2
 
-finish
+[ "$failures" -eq 0 ]
