@@ -119,7 +119,6 @@ inline constexpr std::string_view kRealTimeCommand = "\x10\x14"sv;       // DLE 
 inline constexpr std::string_view kPageModePrint = "\x1B\x0C"sv;        // ESC FF
 inline constexpr std::string_view kUserCharacters = "\x1B\x25"sv;       // ESC % n
 inline constexpr std::string_view kDefineCharacters = "\x1B\x26"sv;     // ESC & y c1 c2 [x d...]...
-inline constexpr std::string_view kEscExtended = "\x1B\x28"sv;          // ESC ( fn pL pH ...
 inline constexpr std::string_view kItalic = "\x1B\x34"sv;               // ESC 4 n, other printer families
 inline constexpr std::string_view kPeripheral = "\x1B\x3D"sv;           // ESC = n
 inline constexpr std::string_view kCancelCharacter = "\x1B\x3F"sv;      // ESC ? n
@@ -145,6 +144,7 @@ inline constexpr std::string_view kPageVerticalAbsolute = "\x1D\x24"sv; // GS $ 
 inline constexpr std::string_view kDefineDownloadedImage = "\x1D\x2A"sv; // GS * x y d...
 inline constexpr std::string_view kPrintDownloadedImage = "\x1D\x2F"sv; // GS / m
 inline constexpr std::string_view kMacro = "\x1D\x3A"sv;                // GS :
+inline constexpr std::string_view kDefineBmpGraphics = "\x1D\x44"sv;    // GS D m fn a kc1 kc2 b c BMP file
 inline constexpr std::string_view kGraphicsLong = "\x1D\x38\x4C"sv;     // GS 8 L p1 p2 p3 p4 m fn ...
 inline constexpr std::string_view kCounterMode = "\x1D\x43\x30"sv;      // GS C 0 n m
 inline constexpr std::string_view kCounterModeA = "\x1D\x43\x31"sv;     // GS C 1 aL aH bL bH n r
@@ -160,7 +160,12 @@ inline constexpr std::string_view kInitMaintenanceCounter = "\x1D\x67\x30"sv; //
 inline constexpr std::string_view kMaintenanceCounter = "\x1D\x67\x32"sv; // GS g 2 m nL nH
 inline constexpr std::string_view kInkStatusBack = "\x1D\x6A"sv;        // GS j n
 inline constexpr std::string_view kOnlineRecoveryWait = "\x1D\x7A\x30"sv; // GS z 0 t1 t2
-// The extended functions by their function letter; all are fn pL pH ...
+// The extended functions: the function letter, pL pH and that many bytes.
+// A letter the table does not know is still read past by pL pH.
+inline constexpr std::string_view kEscExtended = "\x1B\x28"sv;       // ESC ( fn pL pH ...
+inline constexpr std::string_view kGsExtended = "\x1D\x28"sv;        // GS ( fn pL pH ...
+inline constexpr std::string_view kFsExtended = "\x1C\x28"sv;        // FS ( fn pL pH ...
+// By their function letter:
 inline constexpr std::string_view kBeeper = "\x1B\x28\x41"sv;          // ESC ( A
 inline constexpr std::string_view kBatchPrint = "\x1B\x28\x59"sv;      // ESC ( Y
 inline constexpr std::string_view kTestPrint = "\x1D\x28\x41"sv;       // GS ( A

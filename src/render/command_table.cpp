@@ -84,12 +84,43 @@ std::optional<std::size_t> extendedLength(std::span<const std::uint8_t> rest)
     return 2 + (rest[0] | std::size_t(rest[1]) << 8);
 }
 
+// ESC ( / GS ( / FS ( with a letter the table does not know: fn pL pH,
+// then that many bytes.
+std::optional<std::size_t> unknownExtendedLength(std::span<const std::uint8_t> rest)
+{
+    if (rest.empty())
+        return kCutShort;
+    const auto length = extendedLength(rest.subspan(1));
+    return *length == kCutShort ? kCutShort : 1 + *length;
+}
+
+std::size_t littleEndian32(std::span<const std::uint8_t> bytes)
+{
+    return bytes[0] | std::size_t(bytes[1]) << 8 | std::size_t(bytes[2]) << 16 | std::size_t(bytes[3]) << 24;
+}
+
 // GS 8 L: p1..p4, a 32-bit length, then that many bytes.
 std::optional<std::size_t> longExtendedLength(std::span<const std::uint8_t> rest)
 {
     if (rest.size() < 4)
         return kCutShort;
-    return 4 + (rest[0] | std::size_t(rest[1]) << 8 | std::size_t(rest[2]) << 16 | std::size_t(rest[3]) << 24);
+    return 4 + littleEndian32(rest);
+}
+
+// GS D 0 fn a kc1 kc2 b c, then a whole Windows BMP file, whose length its
+// own header gives ("BM" and a 32-bit file size). fn 'C' stores it in NV
+// memory, 'S' in download memory.
+std::optional<std::size_t> bmpGraphicsLength(std::span<const std::uint8_t> rest)
+{
+    constexpr std::size_t kParameters = 7, kBmpSizeEnd = 6, kBmpFileHeader = 14;
+    if (rest.size() < kParameters + kBmpSizeEnd)
+        return kCutShort;
+    if (rest[0] != '0' || (rest[1] != 'C' && rest[1] != 'S') || rest[kParameters] != 'B' || rest[kParameters + 1] != 'M')
+        return std::nullopt;
+    const std::size_t fileSize = littleEndian32(rest.subspan(kParameters + 2));
+    if (fileSize < kBmpFileHeader)
+        return std::nullopt;
+    return kParameters + fileSize;
 }
 
 // DLE EOT n: the ink and slip statuses (n = 7, 8) take one more byte.
@@ -217,9 +248,27 @@ void underline(R printer, P p)
     printer.setUnderline(thickness);
 }
 
+// ESC M and GS f: n or its ASCII digit; the printer ignores other values.
+std::optional<Font> fontNumber(std::uint8_t n)
+{
+    switch (n) {
+    case 0: case '0': return Font::A;
+    case 1: case '1': return Font::B;
+    case 2: case '2': return Font::C;
+    default: return std::nullopt;
+    }
+}
+
 void font(R printer, P p)
 {
-    printer.setFont((p[0] == 1 || p[0] == '1') ? Font::B : Font::A);
+    if (const auto font = fontNumber(p[0]))
+        printer.setFont(*font);
+}
+
+void hriFont(R printer, P p)
+{
+    if (const auto font = fontNumber(p[0]))
+        printer.setHriFont(*font);
 }
 
 void codeTable(R printer, P p)
@@ -338,6 +387,15 @@ void realTimeCommand(R printer, P p)
     printer.note(hexBytes(p.command) + ": real-time command (DLE DC4), nothing printed");
 }
 
+void unknownExtended(R printer, P p)
+{
+    const std::uint8_t prefix = p.command[0], letter = p[0];
+    const std::string_view name = prefix == 0x1B ? "ESC" : prefix == 0x1C ? "FS" : "GS";
+    const std::string shown = letter > ' ' && letter < 0x7F ? std::string(1, char(letter)) : hexBytes(p.bytes.first(1));
+    printer.note(hexBytes(p.command) + ": unknown function " + std::string(name) + " ( " + shown +
+                 ", read past by its length");
+}
+
 const std::array kCommands = std::to_array<CommandRow>({
     // One-byte controls. CR only returns the carriage (no automatic line
     // feed on network printers); FF and CAN act in page mode only.
@@ -385,11 +443,12 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kDefineDownloadedImage, "define downloaded bit image", 0, downloadedImageLength, nothingOnPaper},
     {cmd::kPrintDownloadedImage, "print downloaded bit image", 1, nullptr, kNoted},
     {cmd::kVariableBitImage, "variable vertical size bit image", 0, variableImageLength, kNoted},
+    {cmd::kDefineBmpGraphics, "define BMP graphics", 0, bmpGraphicsLength, nothingOnPaper},
     // Barcodes and symbols.
     {cmd::kBarcodeHeight, "barcode height", 1, nullptr, barcodeHeight},
     {cmd::kBarcodeWidth, "barcode module width", 1, nullptr, barcodeWidth},
     {cmd::kHriPosition, "HRI position", 1, nullptr, hriPosition},
-    {cmd::kHriFont, "HRI font", 1, nullptr, [](R r, P p) { r.setHriFont(on(p[0]) ? Font::B : Font::A); }},
+    {cmd::kHriFont, "HRI font", 1, nullptr, hriFont},
     {cmd::kBarcode, "barcode", 0, barcodeLength, barcode},
     {cmd::kSymbol, "2D symbol", 0, extendedLength, symbolFunction},
     // Paper handling.
@@ -473,6 +532,12 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kReceiptEnhancement, "receipt enhancement", 0, extendedLength, nothingOnPaper},
     {cmd::kPaperLayout, "paper layout", 0, extendedLength, nothingOnPaper},
     {cmd::kAutoStatusBack, "automatic status back", 0, extendedLength, nothingOnPaper},
+    // Last, so that every letter above is found first: the extended
+    // functions of other letters (newer printers, other makers) all carry
+    // their length, so a job goes on past them.
+    {cmd::kEscExtended, "extended function", 0, unknownExtendedLength, unknownExtended},
+    {cmd::kGsExtended, "extended function", 0, unknownExtendedLength, unknownExtended},
+    {cmd::kFsExtended, "extended function", 0, unknownExtendedLength, unknownExtended},
 });
 
 bool startsWith(std::span<const std::uint8_t> job, std::string_view bytes)

@@ -67,17 +67,24 @@ Glyph drawGlyph(Font font, int pixelSize, char16_t character)
 
 CellSize cellSize(Font font)
 {
-    return font == Font::A ? CellSize{12, 24} : CellSize{9, 17};
+    // Font C is the third font of the 80 mm models that have one: 64
+    // characters on the line, the smallest print a receipt gets.
+    switch (font) {
+    case Font::A: return {12, 24};
+    case Font::B: return {9, 17};
+    case Font::C: return {8, 16};
+    }
+    return {12, 24};
 }
 
 const Glyph& glyphFor(Font font, char16_t character)
 {
     static std::mutex mutex;
     // Node-based, so references handed out stay valid as it grows; it holds
-    // at most two fonts' worth of the characters the code tables reach.
+    // at most three fonts' worth of the characters the code tables reach.
     static std::unordered_map<std::uint32_t, Glyph> glyphs;
     // Each font's size is searched for once, with its first glyph.
-    static std::array<int, 2> pixelSizes{};
+    static std::array<int, 3> pixelSizes{};
     const std::uint32_t key = (std::uint32_t(font) << 16) | character;
     const std::lock_guard lock(mutex);
     auto found = glyphs.find(key);

@@ -5,16 +5,17 @@
 
 namespace receiptnet::render {
 
-/// The printers' two resident fonts, as cells of dots that include the
-/// spacing between characters.
-enum class Font : std::uint8_t { A, B };
+/// The printers' resident fonts, as cells of dots that include the spacing
+/// between characters.
+enum class Font : std::uint8_t { A, B, C };
 
 struct CellSize {
     int width;
     int height;
 };
 
-/// Font A: 12 x 24 dots, 42 characters on a 512-dot line; font B: 9 x 17, 56.
+/// Font A: 12 x 24 dots, 42 characters on a 512-dot line; font B: 9 x 17, 56;
+/// font C: 8 x 16, 64.
 CellSize cellSize(Font font);
 
 /// A glyph as dots, one byte (0 or 1) per dot, rows from the top.

@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"FsParenL", "\x1C(L\x02\x00\x21\x30"_b, ""},
         LengthCase{"Kanji", "\x1C&\x1C!\x00\x1C-\x00\x1C" "C\x00\x1CS\x00\x00\x1CW\x00\x1C."_b, ""},
         LengthCase{"PageModeSettings", "\x1BT\x00\x1BW\x00\x00\x00\x00\x00\x02\x00\x01\x1D$\x00\x00\x1D\\\x00\x00"_b, ""},
+        // A BMP file of 16 bytes: its header's 14 and two of data.
+        LengthCase{"GsDBmpIntoNvMemory", "\x1D" "D0C0  \x01\x31" "BM\x10\x00\x00\x00" "ABCDEFGHIJ"_b, ""},
+        LengthCase{"GsDBmpIntoDownloadMemory", "\x1D" "D0S0  \x01\x31" "BM\x10\x00\x00\x00" "ABCDEFGHIJ"_b, ""},
         LengthCase{"EmptyQrStore", "\x1D(k\x03\x00\x31\x50\x30"_b, ""},
         // Known, read past, and named in a note.
         LengthCase{"ItalicOfOtherFamilies", "\x1B" "4\x01"_b, "1B 34 01: italic"},
@@ -87,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"PrintDownloadedImage", "\x1D/\x00"_b, "print downloaded bit image, not drawn"},
         LengthCase{"Macro", "\x1D:"_b, "macro definition, not drawn"},
         LengthCase{"MaxiCode", "\x1D(k\x03\x00\x32\x51\x30"_b, "MaxiCode, not drawn"},
-        LengthCase{"ReverseFeed", "\x1B" "e\x01"_b, "print and reverse feed lines, not drawn"}),
+        LengthCase{"ReverseFeed", "\x1B" "e\x01"_b, "print and reverse feed lines, not drawn"},
+        // Extended functions of letters no printer of the family has: their
+        // pL pH still say where the next command starts.
+        LengthCase{"UnknownGsParenLetter", "\x1D(X\x03\x00" "ABC"_b, "1D 28 58 03 00 41 42 43: unknown function GS ( X, read past"},
+        LengthCase{"UnknownEscParenLetter", "\x1B(Z\x00\x00"_b, "1B 28 5A 00 00: unknown function ESC ( Z, read past"},
+        LengthCase{"UnknownFsParenByte", "\x1C(\x01\x02\x00\x0A\x0A"_b, "unknown function FS ( 01, read past"},
+        LengthCase{"UnknownFunctionOfAKnownPrefixDoesNotHideKnownLetters",
+                   "\x1D(X\x00\x00\x1D(k\x03\x00\x31\x43\x05"_b, "unknown function GS ( X"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLengthsTest, GraphicsThroughThePrintBufferAreDrawn)
