@@ -54,8 +54,9 @@ bool TConfigForm::event(QEvent* event)
 {
     // Texts set while hidden (fill, the language switch) ask for no layout.
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
-        autoSizeLabels_.fit({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
-                             ui_->Label8, ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13});
+        textFitting_.fit({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
+                          ui_->Label8, ui_->Label9, ui_->Label10, ui_->Label11, ui_->Label12, ui_->Label13},
+                         {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3, ui_->Button1, ui_->Button2});
     return QDialog::event(event);
 }
 

@@ -3,7 +3,7 @@
 #include "protocol/configuration_changes.h"
 #include "registry/printer_info.h"
 #include "text/byte_string.h"
-#include "ui/auto_size_labels.h"
+#include "ui/text_fitting.h"
 
 #include <QDialog>
 
@@ -45,7 +45,7 @@ public:
     void reject() override;
 
 protected:
-    /// Labels grow to fit their texts when shown and when a text changes.
+    /// Texts are fitted to the font when shown and when a text changes.
     bool event(QEvent* event) override;
 
 private:
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<Ui::TConfigForm> ui_;
     SelectedPrinterSource SelectedPrinter;
     std::vector<ByteString> FChanges;
-    AutoSizeLabels autoSizeLabels_;
+    TextFitting textFitting_;
 };
 
 } // namespace receiptnet::ui

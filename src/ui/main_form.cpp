@@ -10,11 +10,13 @@
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_result.h"
+#include "ui/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,7 +25,8 @@
 namespace receiptnet::ui {
 namespace {
 
-// Where the window was designed to open, in pixels at 96 dpi.
+// Where the window was designed to open, in pixels at 96 dpi, when the
+// screen has room for it there.
 constexpr QPoint kDesignedPosition{461, 234};
 constexpr int kListRowHeight = 17;
 constexpr int kComboItemHeight = 17;
@@ -71,7 +74,10 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
         blue.setColor(QPalette::WindowText, Qt::blue);
         link->setPalette(blue);
     }
-    fitAutoSizeLabels();
+    fitTexts();
+    // The print buttons' texts change inside the panel, which is where they
+    // ask for a new layout.
+    ui_->Panel1->installEventFilter(this);
 
     ui_->ListBox1->setModel(&listModel_);
     ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
@@ -91,13 +97,29 @@ TMainForm::~TMainForm()
 bool TMainForm::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest)
-        fitAutoSizeLabels();
+        fitTexts();
+    // Before the window first appears, and only then: a window the user has
+    // moved stays where it was put.
+    if (event->type() == QEvent::Show && !placedOnScreen_) {
+        placedOnScreen_ = true;
+        if (const QScreen* shownOn = screen())
+            move(fittedPosition(frameGeometry(), shownOn->availableGeometry()));
+    }
     return QWidget::event(event);
 }
 
-void TMainForm::fitAutoSizeLabels()
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    autoSizeLabels_.fit({ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label6, ui_->Label7});
+    if (watched == ui_->Panel1 && event->type() == QEvent::LayoutRequest)
+        fitTexts();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::fitTexts()
+{
+    textFitting_.fit({ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label6, ui_->Label7},
+                     {ui_->Label5, ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4, ui_->Button5, ui_->Button6,
+                      ui_->Button7});
 }
 
 void TMainForm::applyDesignFonts()

@@ -4,10 +4,10 @@
 #include "net/print_job_sender.h"
 #include "printing/print_jobs.h"
 #include "registry/printer_registry.h"
-#include "ui/auto_size_labels.h"
 #include "ui/config_form.h"
 #include "ui/refusal_notice.h"
 #include "ui/search_addresses.h"
+#include "ui/text_fitting.h"
 #include "ui/virtual_list_model.h"
 
 #include <QPointer>
@@ -73,13 +73,15 @@ public slots:
     void Label6Click();
 
 protected:
-    /// Labels whose text changed ask for a new layout: they grow to fit it.
+    /// Controls whose text changed ask for a new layout: texts are fitted again.
+    /// At its first showing the window moves onto the screen if need be.
     bool event(QEvent* event) override;
+    /// The same for the controls of the print panel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Sizes the labels designed to fit their text: never narrower than
-    /// designed, wider when the text needs it.
-    void fitAutoSizeLabels();
+    /// Fits the texts of labels and buttons to the font they are drawn with.
+    void fitTexts();
     void FormCreate();
     void FormDestroy();
     void applyDesignFonts();
@@ -99,7 +101,8 @@ private:
     RefusalNotice refusalNotice_{this, IdUDPServer1};
     VirtualListModel listModel_;
     QPointer<TConfigForm> ConfigForm;
-    AutoSizeLabels autoSizeLabels_;
+    TextFitting textFitting_;
+    bool placedOnScreen_ = false;
 };
 
 } // namespace receiptnet::ui
