@@ -5,7 +5,6 @@
 set -uo pipefail
 cli=$1 sim=$2
 work=$(mktemp -d)
-failures=0
 trap 'kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 start_printers() { # two printers, 127.0.0.2 and .3, listed once they answer
@@ -14,10 +13,7 @@ start_printers() { # two printers, 127.0.0.2 and .3, listed once they answer
   for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
 }
 
-check() { # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 start_printers
 
@@ -180,7 +176,13 @@ kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
 fleet=$(( $(ulimit -Hn) - 1000 )); [ "$fleet" -gt 15000 ] && fleet=15000
 "$sim" --printers "$fleet" >/dev/null 2>&1 &
 sim_pid=$!
-sleep 0.2
+# Once SIGTERM (bit 0x4000 of the blocked set) is the simulator's to handle;
+# on a loaded machine the program takes a while just to be loaded.
+for _ in $(seq 100); do
+  blocked=$(awk '/^SigBlk:/ { print $2 }' "/proc/$sim_pid/status" 2>/dev/null)
+  [ -n "$blocked" ] && (( 0x$blocked & 0x4000 )) && break
+  sleep 0.1
+done
 start=$(date +%s%N)
 kill -TERM "$sim_pid"; wait "$sim_pid"
 status=$?

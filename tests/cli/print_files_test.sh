@@ -5,14 +5,10 @@
 set -uo pipefail
 cli=$1 sim=$2
 work=$(mktemp -d)
-failures=0
 sim_pid=
 trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
-check() { # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 last_job() { ls -t "$work"/jobs/127.0.0.2-*.bin | head -n 1; }
 png_size() { file -b "$1" | grep -o '[0-9]* x [0-9]*'; }
 
