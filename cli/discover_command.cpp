@@ -33,7 +33,9 @@ int runDiscover(const QStringList& arguments)
         "SECONDS", "2");
     const QCommandLineOption jsonOption(
         "json", "Print a JSON array with every field of each printer and whether it answered every query.");
-    parser.addOptions({interfaceOption, waitOption, jsonOption});
+    const QCommandLineOption csvOption(
+        "csv", "Print the same fields as --json as CSV (RFC 4180, a header line, UTF-8), for a spreadsheet.");
+    parser.addOptions({interfaceOption, waitOption, jsonOption, csvOption});
     const DiscoveryOptions discoveryOptions;
     discoveryOptions.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "discover", withWatchValues(arguments)))
@@ -54,11 +56,16 @@ int runDiscover(const QStringList& arguments)
         return 2;
     }
     request.json = parser.isSet(jsonOption);
+    request.csv = parser.isSet(csvOption);
     try {
         request.plan = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
         request.watchSeconds = discoveryOptions.watchSeconds(parser);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "receiptnet-cli discover: %s\n", error.what());
+        return 2;
+    }
+    if (request.csv && (request.json || request.watchSeconds)) {
+        std::fprintf(stderr, "receiptnet-cli discover: --csv goes with neither --json nor --watch\n");
         return 2;
     }
     return runDiscoveryPasses(request);

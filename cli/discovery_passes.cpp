@@ -7,6 +7,7 @@
 
 #include "discovery/watch_diff.h"
 #include "net/discovery_runner.h"
+#include "net/local_addresses.h"
 #include "net/socket_error.h"
 #include "protocol/reply_effects.h"
 
@@ -27,12 +28,24 @@ void print(const std::string& text)
     std::fflush(stdout);
 }
 
-std::vector<bool> completeRows(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
+std::vector<RowMarks> rowMarks(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
 {
-    std::vector<bool> complete(registry.size());
-    for (std::size_t row = 0; row < registry.size(); ++row)
-        complete[row] = runner.session().chainState(row) == discovery::ChainState::Complete;
-    return complete;
+    const std::vector<discovery::LocalSubnet> subnets = net::localSubnets();
+    std::vector<RowMarks> marks(registry.size());
+    for (std::size_t row = 0; row < registry.size(); ++row) {
+        const TPrinterInfo& printer = registry.at(row);
+        marks[row].complete = runner.session().chainState(row) == discovery::ChainState::Complete;
+        marks[row].reachable = discovery::inLocalSubnet(printer.IP, printer.LocalIP, subnets);
+    }
+    return marks;
+}
+
+std::string listing(const DiscoveryRequest& request, const PrinterRegistry& registry,
+                    const std::vector<RowMarks>& marks)
+{
+    if (request.csv)
+        return listingCsv(registry, marks);
+    return request.json ? listingJson(registry, marks) : listingText(registry, marks);
 }
 
 } // namespace
@@ -91,8 +104,8 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
     if (request.watchSeconds)
         return exitCode;
 
-    print(request.json ? listingJson(registry, completeRows(runner, registry)) : listingText(registry));
-    if (registry.empty() && !request.json) {
+    print(listing(request, registry, rowMarks(runner, registry)));
+    if (registry.empty() && !request.json && !request.csv) {
         const double seconds = std::chrono::duration<double>(request.plan.bound).count();
         std::fprintf(stderr, "No printer answered from %s within %g s.\n",
                      request.localAddress.empty() ? "all interfaces" : request.localAddress.c_str(), seconds);

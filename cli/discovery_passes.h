@@ -13,6 +13,7 @@ struct DiscoveryRequest {
     discovery::DiscoveryPlan plan;
     std::optional<double> watchSeconds; // none: one pass, then the list
     bool json = false;
+    bool csv = false; // the list as CSV; never with json or a watch
 };
 
 /// Runs one pass and prints the list, or, when watching, runs a pass every

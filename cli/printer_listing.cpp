@@ -5,6 +5,8 @@
 #include "text/cp1252.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace receiptnet::cli {
 namespace {
@@ -67,36 +69,100 @@ std::string fieldJson(const discovery::RecordField& field)
     return {};
 }
 
-std::string printerJson(const TPrinterInfo& p)
+namespace {
+
+// Every field a listing shows of a printer, in its order.
+std::vector<discovery::RecordField> listedFields(const TPrinterInfo& p)
 {
-    std::string out = "{";
-    for (const discovery::RecordField& field : discovery::recordFields(p))
-        out += (out.size() > 1 ? ", \"" : "\"") + std::string(field.name) + "\": " + fieldJson(field);
+    std::vector<discovery::RecordField> fields = discovery::recordFields(p);
     // The versions were numbers (the two bytes as one little-endian word)
     // before they were written as people read them; scripts may still
     // compare those.
-    out += ", \"HardwareVersionNumber\": " + std::to_string(p.HardwareVersion)
-           + ", \"SoftwareVersionNumber\": " + std::to_string(p.SoftwareVersion);
+    fields.push_back({"HardwareVersionNumber", discovery::FieldType::Number, std::to_string(p.HardwareVersion)});
+    fields.push_back({"SoftwareVersionNumber", discovery::FieldType::Number, std::to_string(p.SoftwareVersion)});
+    return fields;
+}
+
+// The marks of a row, named as the listings show them.
+std::vector<std::pair<const char*, bool>> namedMarks(const RowMarks& marks)
+{
+    return {{"Complete", marks.complete}, {"Reachable", marks.reachable}};
+}
+
+constexpr const char* kCsvLineEnd = "\r\n";
+
+std::string csvValue(const discovery::RecordField& field)
+{
+    if (field.type != discovery::FieldType::PrinterText)
+        return csvField(field.value);
+    std::string text = cp1252::toUtf8(field.value);
+    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos)
+        text.insert(text.begin(), kFormulaGuard);
+    return csvField(text);
+}
+
+} // namespace
+
+std::string printerJson(const TPrinterInfo& p)
+{
+    std::string out = "{";
+    for (const discovery::RecordField& field : listedFields(p))
+        out += (out.size() > 1 ? ", \"" : "\"") + std::string(field.name) + "\": " + fieldJson(field);
     return out + "}";
 }
 
-std::string listingText(const PrinterRegistry& registry)
+std::string listingText(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
 {
     std::string out;
-    for (std::size_t row = 0; row < registry.size(); ++row)
-        out += printerLine(registry.at(row)) + "\n";
+    for (std::size_t row = 0; row < registry.size(); ++row) {
+        out += printerLine(registry.at(row));
+        if (!marks.at(row).reachable)
+            out += "  (outside the subnet of " + registry.at(row).LocalIP + ": print jobs to it will likely fail)";
+        out += "\n";
+    }
     return out;
 }
 
-std::string listingJson(const PrinterRegistry& registry, const std::vector<bool>& complete)
+std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
 {
     std::string out = "[";
     for (std::size_t row = 0; row < registry.size(); ++row) {
         std::string record = printerJson(registry.at(row));
-        record.insert(record.size() - 1, std::string(", \"Complete\": ") + (complete.at(row) ? "true" : "false"));
-        out += (row ? ",\n  " : "\n  ") + record;
+        record.pop_back();
+        for (const auto& [name, on] : namedMarks(marks.at(row)))
+            record += std::string(", \"") + name + "\": " + (on ? "true" : "false");
+        out += (row ? ",\n  " : "\n  ") + record + "}";
     }
     return out + (registry.empty() ? "]\n" : "\n]\n");
+}
+
+std::string csvField(const std::string& utf8)
+{
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
+        return utf8;
+    std::string out = "\"";
+    for (const char c : utf8)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
+{
+    std::string out;
+    for (const discovery::RecordField& field : listedFields(TPrinterInfo{}))
+        out += std::string(out.empty() ? "" : ",") + std::string(field.name);
+    for (const auto& [name, on] : namedMarks(RowMarks{}))
+        out += std::string(",") + name;
+    out += kCsvLineEnd;
+    for (std::size_t row = 0; row < registry.size(); ++row) {
+        std::string line;
+        for (const discovery::RecordField& field : listedFields(registry.at(row)))
+            line += (line.empty() ? "" : ",") + csvValue(field);
+        for (const auto& [name, on] : namedMarks(marks.at(row)))
+            line += on ? ",true" : ",false";
+        out += line + kCsvLineEnd;
+    }
+    return out;
 }
 
 } // namespace receiptnet::cli

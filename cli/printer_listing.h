@@ -9,14 +9,33 @@
 
 namespace receiptnet::cli {
 
-/// One line per printer: its row caption, then its main fields.
-std::string listingText(const PrinterRegistry& registry);
+/// What a pass found out about a row beyond the record's fields.
+struct RowMarks {
+    bool complete = false;  // the printer answered every query of its chain
+    bool reachable = true;  // its address lies in the subnet of the interface it answered on
+};
+
+/// One line per printer: its row caption, then its main fields, and a
+/// warning for a printer outside its interface's subnet (marks: one per row).
+std::string listingText(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
 
 /// A JSON array, one object per printer, with every field discovery fills,
-/// named as in the record, printer texts decoded as Windows-1252, and
-/// "Complete": whether the printer answered every query of its chain
-/// (complete holds one flag per row).
-std::string listingJson(const PrinterRegistry& registry, const std::vector<bool>& complete);
+/// named as in the record, printer texts decoded as Windows-1252, then
+/// "Complete" and "Reachable" from the marks.
+std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
+
+/// The same fields as listingJson as CSV (RFC 4180): a header line of the
+/// names, then one line per printer, texts in UTF-8, every line ending CR LF.
+/// A printer text that a spreadsheet would take for a formula (starting
+/// with = + - or @) gets a ' in front, which the plan reader drops again.
+std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
+
+/// A text as one CSV field: quoted when it holds a comma, a quote or a line
+/// break, quotes doubled.
+std::string csvField(const std::string& utf8);
+
+/// The ' that keeps a spreadsheet from reading a printer's text as a formula.
+inline constexpr char kFormulaGuard = '\'';
 
 /// A printer's line of listingText, without the line feed.
 std::string printerLine(const TPrinterInfo& printer);

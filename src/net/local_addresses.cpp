@@ -14,6 +14,16 @@ std::vector<std::string> localIpv4Addresses()
     return addresses;
 }
 
+std::vector<discovery::LocalSubnet> localSubnets()
+{
+    std::vector<discovery::LocalSubnet> subnets;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry& entry : interface.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                subnets.push_back({entry.ip().toString().toStdString(), entry.netmask().toString().toStdString()});
+    return subnets;
+}
+
 std::string defaultSearchAddress()
 {
     for (const std::string& address : localIpv4Addresses())

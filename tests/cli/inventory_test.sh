@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# receiptnet-cli discover as an inventory: --csv for a spreadsheet, and the
+# mark on printers outside the subnet of the interface they answered on.
+# Runs inside a private network namespace (ctest starts it through
+# scripts/in-netns.sh).   usage: inventory_test.sh CLI SIM
+set -uo pipefail
+cli=$1 sim=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
+
+# A second address on the namespace's own loopback, with a subnet of its own.
+ip addr add 127.1.0.1/16 dev lo
+
+start_sim 2 --model 'TM-"T88",V'
+"$cli" configure --printer 127.0.0.3 --location "=SUM(A1)" --administrator "Zoë" >/dev/null
+"$cli" discover --interface 127.0.0.1 --wait 1 --csv >"$work/list.csv"
+check "discover --csv exits 0" test $? -eq 0
+header=$(head -n 1 "$work/list.csv")
+check "one header line of the --json field names, then Complete and Reachable" \
+  test "$header" = $'LocalIP,IP,SerialNumber,HardwareVersion,SoftwareVersion,MACAddress,PrinterID,PrinterType,ROMVersion,ModelName,IPFlags,IPAddress,SubnetMask,Gateway,Location,Administrator,HardwareVersionNumber,SoftwareVersionNumber,Complete,Reachable\r'
+check "a line per printer, each ending CR LF" test "$(grep -c $'\r$' "$work/list.csv")" -eq 3
+check "a text with quotes and a comma is quoted, its quotes doubled" \
+  grep -q '^127.0.0.1,127.0.0.2,RNSM000001,1.00,2.10,0026AB000001,32,1,5,"TM-""T88"",V",' "$work/list.csv"
+check "a printer text a spreadsheet would compute is kept as text, in UTF-8" \
+  grep -q ",'=SUM(A1),Zoë,1,2562,true,true"$'\r$' "$work/list.csv"
+
+"$cli" discover --interface 127.0.0.1 --wait 1 --csv --json >/dev/null 2>&1
+check "--csv with --json is refused with exit code 2" test $? -eq 2
+
+"$cli" discover --interface 127.0.0.1 --wait 1 --json >"$work/list.json"
+check "--json marks printers in the interface's subnet reachable" test "$(grep -c '"Reachable": true' "$work/list.json")" -eq 2
+"$cli" discover --interface 127.1.0.1 --target 127.0.0.2 --no-broadcast --wait 1 --json >"$work/far.json"
+check "and one answering an interface of another subnet not" grep -q '"IP": "127.0.0.2".*"Reachable": false' "$work/far.json"
+"$cli" discover --interface 127.1.0.1 --target 127.0.0.2 --no-broadcast --wait 1 >"$work/far.txt"
+check "the text line says so" \
+  grep -q '  via 127.1.0.1  (outside the subnet of 127.1.0.1: print jobs to it will likely fail)$' "$work/far.txt"
+
+[ "$failures" -eq 0 ]
