@@ -4,9 +4,11 @@
 // answers at its new address with what was asked.
 
 #include "cli_command.h"
+#include "address_checks.h"
 #include "command_line.h"
 
 #include "net/control_channel.h"
+#include "net/local_addresses.h"
 #include "net/print_job_sender.h"
 #include "net/socket_error.h"
 #include "protocol/configuration_changes.h"
@@ -28,6 +30,11 @@ namespace receiptnet::cli {
 namespace {
 
 constexpr const char* kName = "receiptnet-cli configure";
+
+// How long a printer already holding a new address gets to answer a probe
+// there. Printers answer probes within milliseconds; the bound keeps a move
+// to a free address from waiting long.
+constexpr int kTakenLookMs = 1000;
 
 // The discovery chain's replies, in the order the printer sends them.
 constexpr const char* kChainReplies[] = {"identity reply", "printer information", "TCP/IP settings", "location",
@@ -179,8 +186,10 @@ int runConfigure(const QStringList& arguments)
     const QCommandLineOption gatewayOption("gateway", "New default gateway.", "G");
     const QCommandLineOption timeoutOption("timeout", "Seconds to wait for each reply (default 3).", "S", "3");
     const QCommandLineOption jsonOption("json", "Print the outcome as one JSON object.");
+    const QCommandLineOption forceOption(
+        "force", "Give the new address even when a printer already answers there (asked for up to 1 s first).");
     parser.addOptions({printerOption, interfaceOption, locationOption, administratorOption, dhcpOption, apipaOption,
-                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, jsonOption});
+                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, jsonOption, forceOption});
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
 
@@ -282,6 +291,22 @@ int runConfigure(const QStringList& arguments)
             else
                 std::printf("Nothing to change on %s: it already has the settings asked for.\n", printer.c_str());
             return 0;
+        }
+
+        // 2b. Where it moves: warned of an address outside the subnet,
+        // refused one where a printer already answers.
+        if (const auto target = movedTo(record, edited)) {
+            if (const auto warning = subnetWarning(record, *target, net::localSubnets()))
+                std::fprintf(stderr, "%s: warning: %s\n", kName, warning->c_str());
+            if (!parser.isSet(forceOption)) {
+                channel.endpoint().send(protocol::buildProbe(), *target, protocol::kControlPort);
+                waitFor(channel, std::min(timeoutMs, kTakenLookMs),
+                        [&] { return receptionEnded || rowOf(registry, *target).has_value(); }, [] { return std::string(); });
+                if (const auto holder = rowOf(registry, *target)) {
+                    std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, registry.at(*holder)).c_str());
+                    return 2;
+                }
+            }
         }
 
         // 3. The exchange. It is over once the closing mode set has been

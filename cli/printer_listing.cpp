@@ -86,7 +86,7 @@ std::vector<discovery::RecordField> listedFields(const TPrinterInfo& p)
 // The marks of a row, named as the listings show them.
 std::vector<std::pair<const char*, bool>> namedMarks(const RowMarks& marks)
 {
-    return {{"Complete", marks.complete}, {"Reachable", marks.reachable}};
+    return {{"Reachable", marks.reachable}, {"Complete", marks.complete}};
 }
 
 constexpr const char* kCsvLineEnd = "\r\n";

@@ -21,7 +21,7 @@ std::string listingText(const PrinterRegistry& registry, const std::vector<RowMa
 
 /// A JSON array, one object per printer, with every field discovery fills,
 /// named as in the record, printer texts decoded as Windows-1252, then
-/// "Complete" and "Reachable" from the marks.
+/// "Reachable" and "Complete" from the marks.
 std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
 
 /// The same fields as listingJson as CSV (RFC 4180): a header line of the
