@@ -77,6 +77,11 @@ TABLES = [
 
 SPACE = 0x20
 
+# IBM's 1998 revision of code page 857 put the euro sign in its one hole, D5,
+# as code page 858 did in 850; receipt encoders send the euro of Turkish and
+# Western receipts there. The codecs still have the page before it.
+REVISIONS = {("cp857", 0xD5): "\u20ac"}
+
 
 def upper_half(codec):
     out = []
@@ -85,6 +90,8 @@ def upper_half(codec):
             # JIS X 0201: half-width katakana at A1..DF; the printer's
             # graphics around them have no standard table, so they stay blank.
             text = bytes([byte]).decode("shift_jis") if 0xA1 <= byte <= 0xDF else " "
+        elif (codec, byte) in REVISIONS:
+            text = REVISIONS[(codec, byte)]
         else:
             try:
                 text = bytes([byte]).decode(codec)

@@ -93,6 +93,13 @@ TEST(CodeTablesTest, EveryDrawnTableDecodesEveryByteAsTheCLibraryDoes)
             // graphics around them have no standard table and stay blank.
             const bool katakana = table.number == 1;
             const auto theirs = katakana && (byte < 0xA1 || byte > 0xDF) ? std::nullopt : libc.decode(std::uint8_t(byte));
+            // PC857's euro came with IBM's revision of the page, after the
+            // C library's table.
+            if (table.number == 13 && byte == 0xD5) {
+                EXPECT_FALSE(theirs.has_value());
+                EXPECT_EQ(ours, u'€');
+                continue;
+            }
             // A byte the code page leaves undefined prints as a space.
             EXPECT_EQ(char32_t(ours), theirs.value_or(U' ')) << "byte " << std::hex << byte;
         }
@@ -104,6 +111,7 @@ TEST(CodeTablesTest, TheTablesOfTheEuroReceipts)
     const auto* pc858 = code_tables::find(19);
     ASSERT_NE(pc858, nullptr);
     EXPECT_EQ(code_tables::decodeByte(*pc858, 0xD5), u'€');
+    EXPECT_EQ(code_tables::decodeByte(*code_tables::find(13), 0xD5), u'€');
     EXPECT_EQ(code_tables::decodeByte(*code_tables::find(16), 0x80), u'€');
     EXPECT_EQ(code_tables::decodeByte(*code_tables::find(40), 0xA4), u'€');
     EXPECT_EQ(&code_tables::standard(), code_tables::find(0));
