@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace receiptnet::cli {
 namespace {
@@ -48,6 +49,21 @@ std::string listing(const DiscoveryRequest& request, const PrinterRegistry& regi
     return request.json ? listingJson(registry, marks) : listingText(registry, marks);
 }
 
+// One line per refusing printer, however many times it refused: a printer
+// that answers a flood with refusals would otherwise bury everything else.
+void printRefusals(const discovery::RefusalTally& tally)
+{
+    const auto times = [](std::uint64_t count) {
+        return count > 1 ? ", " + std::to_string(count) + " times" : std::string();
+    };
+    for (const auto& sender : tally.senders())
+        std::fprintf(stderr, "%s from %s%s\n", protocol::kProtocolErrorMessage.data(), sender.address.c_str(),
+                     times(sender.refusals).c_str());
+    if (tally.otherRefusals() > 0)
+        std::fprintf(stderr, "%s from further addresses%s\n", protocol::kProtocolErrorMessage.data(),
+                     times(tally.otherRefusals()).c_str());
+}
+
 } // namespace
 
 int runDiscoveryPasses(const DiscoveryRequest& request)
@@ -65,8 +81,6 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
     QElapsedTimer sincePassStart;
     int exitCode = 0;
 
-    QObject::connect(&runner, &net::DiscoveryRunner::protocolError,
-                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
     QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
         std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
         exitCode = 1;
@@ -79,6 +93,7 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
         runner.startPass();
     });
     QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] {
+        printRefusals(runner.takeRefusals());
         if (!request.watchSeconds) {
             QCoreApplication::quit();
             return;

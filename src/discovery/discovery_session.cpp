@@ -36,6 +36,8 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
                                                     std::string_view sender, std::string_view localAddress)
 {
     protocol::ReplyEffects effects = protocol::handleReply(registry_, datagram, sender, localAddress);
+    if (effects.protocolError)
+        refusals_.add(sender);
     if (!effects.changedRow)
         return effects;
     const std::size_t row = *effects.changedRow;

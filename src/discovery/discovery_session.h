@@ -7,6 +7,7 @@
 // targets at a bounded rate, and tells when the list is complete.
 
 #include "discovery/address_range.h"
+#include "discovery/refusal_tally.h"
 #include "discovery/send_pacer.h"
 #include "protocol/reply_effects.h"
 #include "registry/printer_registry.h"
@@ -19,6 +20,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace receiptnet::discovery {
@@ -95,6 +97,10 @@ public:
     /// How far a row's chain got in the latest pass that reached it.
     ChainState chainState(std::size_t row) const;
 
+    /// The refusals heard since the last call, by sender; those that come
+    /// between passes count with the pass that follows.
+    RefusalTally takeRefusals() { return std::exchange(refusals_, RefusalTally{}); }
+
 private:
     struct Chain {
         unsigned pass = 0;      // the pass the chain last started in; 0: none yet
@@ -143,6 +149,7 @@ private:
     std::unordered_set<std::uint32_t> heardAddresses_; // senders of this pass, so later rounds skip them
     Sweep sweep_;
     SendPacer pacer_;
+    RefusalTally refusals_;
 };
 
 } // namespace receiptnet::discovery

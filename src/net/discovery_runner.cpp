@@ -47,8 +47,6 @@ void DiscoveryRunner::onDatagram(const IncomingDatagram& datagram)
     const protocol::ReplyEffects effects =
         session_.onDatagram(Clock::now(), asBytes(datagram.bytes), datagram.senderAddress, endpoint_.bindAddress());
     send(effects.sends);
-    if (effects.protocolError)
-        emit protocolError();
     if (passRunning_)
         wakeBy(session_.nextWake());
 }

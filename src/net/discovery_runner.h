@@ -30,13 +30,13 @@ public:
     void startPass();
 
     const discovery::DiscoverySession& session() const { return session_; }
+    /// The replies with a non-zero status heard since the last call, by sender.
+    discovery::RefusalTally takeRefusals() { return session_.takeRefusals(); }
     UdpEndpoint& endpoint() { return endpoint_; }
 
 signals:
     /// The pass is complete and quiet, or out of time.
     void passFinished();
-    /// A printer answered with a non-zero status.
-    void protocolError();
 
 private:
     void onDatagram(const IncomingDatagram& datagram);

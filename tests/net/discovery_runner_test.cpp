@@ -192,6 +192,32 @@ TEST_F(DiscoveryRunnerTest, TargetProbesKeepToTheRate)
     }
 }
 
+// Printers 0 and 1 refuse everything, each probe twenty times over;
+// printer 2 answers as usual.
+TEST_F(DiscoveryRunnerTest, RefusalsAreCountedOncePerSender)
+{
+    addPrinters(3, [](std::size_t i, VirtualPrinter& p) {
+        if (i < 2) {
+            p.status = 0x0100;
+            p.probeAnswerCopies = 20;
+        }
+    });
+    net::DiscoveryRunner runner(registry, {});
+    ASSERT_TRUE(runPass(runner));
+
+    const discovery::RefusalTally refusals = runner.takeRefusals();
+    std::set<std::string> senders;
+    for (const auto& sender : refusals.senders()) {
+        senders.insert(sender.address);
+        EXPECT_GE(sender.refusals, 20u) << sender.address;
+    }
+    EXPECT_EQ(senders, (std::set<std::string>{"127.0.0.2", "127.0.0.3"}));
+    EXPECT_EQ(refusals.otherRefusals(), 0u);
+    ASSERT_EQ(registry.size(), 1u) << "a refusing printer is not listed";
+    EXPECT_EQ(complete(runner), 1u);
+    EXPECT_TRUE(runner.takeRefusals().senders().empty()) << "taken once";
+}
+
 // Printer 2 answers from the second pass on, printer 0 moves to another
 // address, printer 1 falls silent.
 TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
