@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -28,9 +29,12 @@ int runDiscover(const QStringList& arguments)
         "interface", "Local IPv4 address to search from (default: the first non-loopback address of "
                      "this computer, else 127.0.0.1; an empty text searches on all interfaces).",
         "ADDR");
+    const QString defaultWait = QString::number(std::chrono::duration<double>(discovery::kDefaultBound).count());
     const QCommandLineOption waitOption(
-        "wait", "Seconds to listen for replies at most (default 2, plus the time a --target sweep takes at its rate).",
-        "SECONDS", "2");
+        "wait",
+        "Seconds to search at most (default " + defaultWait
+            + ", plus the time a --target sweep takes at its rate); the search ends sooner once the list is complete.",
+        "SECONDS", defaultWait);
     const QCommandLineOption jsonOption(
         "json", "Print a JSON array with every field of each printer and whether it answered every query.");
     const QCommandLineOption csvOption(

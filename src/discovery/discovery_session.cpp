@@ -7,6 +7,12 @@
 #include <algorithm>
 
 namespace receiptnet::discovery {
+namespace {
+
+// How soon a round held back by replies waiting to be read looks again.
+constexpr std::chrono::milliseconds kBacklogLook{10};
+
+} // namespace
 
 DiscoverySession::DiscoverySession(PrinterRegistry& registry, DiscoveryPlan plan)
     : registry_(registry)
@@ -21,7 +27,12 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
     passStart_ = now;
     lastNews_ = now;
     nextRound_ = 0;
+    roundHeldUntil_ = now;
     extraRoundWanted_ = false;
+    queryLoss_ = {};
+    roundLoss_ = {};
+    roundExpected_ = 0;
+    roundAnswered_ = 0;
     running_ = 0;
     heardRows_.clear();
     heardAddresses_.clear();
@@ -51,18 +62,20 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     }
     if (effects.rowAdded)
         lastNews_ = now;
-    if (chain.heardPass != pass_) {
+    const bool firstHeard = chain.heardPass != pass_;
+    if (firstHeard) {
         chain.heardPass = pass_;
-        extraRoundWanted_ = nextRound_ >= plan_.probeRounds.size();
+        extraRoundWanted_ = nextRound_ > 0;
         heardRows_.push_back(row);
         if (std::uint32_t address = 0; parseDottedAddress(sender, address))
             heardAddresses_.insert(address);
     }
 
     const protocol::ReceivedDatagram reply(datagram);
-    const bool startsChain = reply.command() == protocol::cmdIdentity
-                             && reply.kind() == protocol::kind::ProbeReply
-                             && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
+    const bool probeAnswer = reply.command() == protocol::cmdIdentity && reply.kind() == protocol::kind::ProbeReply;
+    if (probeAnswer)
+        countProbeAnswer(chain, firstHeard);
+    const bool startsChain = probeAnswer && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
     const bool answersAwaited = chain.pass == pass_ && chain.state == ChainState::Running
                                 && reply.command() == chain.awaiting && reply.kind() == protocol::kind::QueryReply;
     if (!startsChain && !answersAwaited) {
@@ -70,6 +83,13 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         return effects;
     }
     lastNews_ = now;
+    // Counted once answered, with the tries it took: a printer that never
+    // answers one query says nothing about the network, and must not make
+    // every other printer be asked thirty times.
+    if (answersAwaited) {
+        queryLoss_.unanswered(static_cast<std::uint64_t>(chain.tries - 1));
+        queryLoss_.answered();
+    }
     if (startsChain) {
         chain.pass = pass_;
         chain.state = ChainState::Running;
@@ -78,16 +98,43 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     if (effects.sends.empty()) {
         settle(chain, ChainState::Complete);
     } else {
-        chain.resendsLeft = plan_.resends;
+        chain.tries = 0;
         await(now, row, effects.sends.front());
     }
     return effects;
+}
+
+// A printer heard before a broadcast round went out should answer it: one
+// that does not shows the round's loss. Answers are counted against the
+// latest round sent, which holds while no round goes out before the
+// answers to the one before have been read.
+void DiscoverySession::countProbeAnswer(Chain& chain, bool firstHeard)
+{
+    const bool counted = !firstHeard && chain.heardRound != nextRound_;
+    chain.heardRound = nextRound_;
+    if (counted && nextRound_ > 0)
+        ++roundAnswered_;
+}
+
+void DiscoverySession::closeRound()
+{
+    // Unicast rounds skip the targets that answered, and printers behind a
+    // router never hear the broadcast: only broadcast alone says what a
+    // round loses.
+    if (!plan_.broadcast || !plan_.targets.empty())
+        return;
+    const std::size_t answered = std::min(roundAnswered_, roundExpected_);
+    roundLoss_.answered(answered);
+    roundLoss_.unanswered(roundExpected_ - answered);
+    roundExpected_ = heardRows_.size();
+    roundAnswered_ = 0;
 }
 
 void DiscoverySession::await(Time now, std::size_t row, const protocol::OutgoingDatagram& query)
 {
     Chain& chain = chains_[row];
     chain.awaiting = protocol::ReceivedDatagram(asBytes(query.bytes)).command();
+    ++chain.tries;
     ++chain.sends;
     deadlines_.push({now + plan_.resendAfter, row, chain.sends});
 }
@@ -104,31 +151,50 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now, bool
     std::vector<protocol::OutgoingDatagram> out;
     if (pass_ == 0 || passOver(now))
         return out;
-    sendDueRounds(now, out);
+    sendDueRounds(now, repliesWaiting, out);
     sendPacedTargets(now, out);
     resendDue(now, repliesWaiting, out);
     return out;
 }
 
-void DiscoverySession::sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out)
+void DiscoverySession::sendDueRounds(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out)
 {
     for (auto due = nextRoundAt(); due && now >= *due; due = nextRoundAt()) {
+        if (repliesWaiting) {
+            roundHeldUntil_ = now + kBacklogLook;
+            return;
+        }
+        closeRound();
         if (plan_.broadcast)
             out.push_back({protocol::buildProbe(), std::string(protocol::kBroadcastAddress)});
         ++sweep_.roundsWanted;
         ++nextRound_;
         lastRoundAt_ = now;
         extraRoundWanted_ = false;
+        // The round's answers need their quiet period too.
+        lastNews_ = std::max(lastNews_, now);
     }
+}
+
+// Enough rounds for the loss seen so far, and one more after any round that
+// still found printers.
+bool DiscoverySession::roundWanted() const
+{
+    if (extraRoundWanted_)
+        return true;
+    // Until a round has been seen through, the queries speak for it.
+    const double lost = roundLoss_.empty() ? queryLoss_.lostShare()
+                                           : std::max(queryLoss_.lostShare(), roundLoss_.lostShare());
+    return nextRound_ < static_cast<std::size_t>(triesFor(lost, plan_.missChance));
 }
 
 std::optional<Time> DiscoverySession::nextRoundAt() const
 {
-    if (nextRound_ < plan_.probeRounds.size())
-        return passStart_ + plan_.probeRounds[nextRound_];
-    if (extraRoundWanted_)
-        return lastRoundAt_ + plan_.extraRoundAfter;
-    return std::nullopt;
+    if (!roundWanted())
+        return std::nullopt;
+    const Time due = nextRound_ < plan_.probeRounds.size() ? passStart_ + plan_.probeRounds[nextRound_]
+                                                            : lastRoundAt_ + plan_.laterRoundsEvery;
+    return std::max(due, roundHeldUntil_);
 }
 
 bool DiscoverySession::sweeping() const
@@ -177,11 +243,10 @@ void DiscoverySession::resendDue(Time now, bool repliesWaiting, std::vector<prot
             deadlines_.push({now + plan_.resendAfter, due.row, due.send});
             continue;
         }
-        if (chain.resendsLeft == 0) {
+        if (chain.tries >= std::max(plan_.resends + 1, triesFor(queryLoss_.lostShare(), plan_.missChance))) {
             settle(chain, ChainState::GivenUp);
             continue;
         }
-        --chain.resendsLeft;
         out.push_back({protocol::BuildQuery(chain.awaiting), registry_.at(due.row).IP});
         await(now, due.row, out.back());
     }
@@ -205,7 +270,7 @@ Time DiscoverySession::nextWake() const
 // period stands between the pass and its end.
 bool DiscoverySession::settling() const
 {
-    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && !extraRoundWanted_;
+    return !heardRows_.empty() && running_ == 0 && sweep_.firstDone && !roundWanted();
 }
 
 // With no answer at all the pass waits out its bound: a quiet network is no

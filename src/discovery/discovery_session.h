@@ -7,6 +7,7 @@
 // targets at a bounded rate, and tells when the list is complete.
 
 #include "discovery/address_range.h"
+#include "discovery/loss_estimate.h"
 #include "discovery/refusal_tally.h"
 #include "discovery/send_pacer.h"
 #include "protocol/reply_effects.h"
@@ -27,30 +28,38 @@ namespace receiptnet::discovery {
 
 using namespace std::chrono_literals;
 
+/// How long a pass may last unless told otherwise: enough for a thousand
+/// printers that lose a tenth of their datagrams each way to all be heard
+/// and read whole, with room to spare on a busy computer.
+inline constexpr std::chrono::milliseconds kDefaultBound = 5000ms;
+
 /// How a pass of discovery is run.
 struct DiscoveryPlan {
     bool broadcast = true;             // probe 255.255.255.255
     std::vector<AddressRange> targets; // probe each of these addresses by unicast
     double targetsPerSecond = 1000;    // the unicast probes' rate
-    // A probe round at each of these times after the pass starts: on a
-    // lossy network the first probe or its answer may be lost. Later rounds
-    // probe again only the targets that have not answered yet.
+    // The first probe rounds, at these times after the pass starts; later
+    // rounds follow laterRoundsEvery apart. Later rounds probe again only
+    // the targets that have not answered yet.
     std::vector<std::chrono::milliseconds> probeRounds{0ms, 250ms, 750ms};
-    // A printer first heard after the last of those rounds went out shows
-    // that the rounds still find printers: one more round follows this long
-    // after, and the pass lasts until it has gone out.
-    std::chrono::milliseconds extraRoundAfter = 500ms;
+    std::chrono::milliseconds laterRoundsEvery = 500ms;
+    // The chance, for a printer that answers at all, that every probe round
+    // or its answer is lost, and that a link of its chain stays unanswered
+    // after every try, is kept below this. How many rounds and tries that
+    // takes follows from the share of exchanges the pass has seen lost: with
+    // a tenth lost each way (one exchange in five fails) seven rounds, with
+    // a fifth (one in three) twelve; on a clean network two. Rounds also go
+    // on while they still find printers: one more follows any round that did.
+    double missChance = 1e-5;
     // A link of a chain that got no answer is asked for again after
-    // resendAfter, at most resends times, before that printer is given up.
-    // With a tenth of the datagrams lost each way, one exchange in five
-    // fails: nine tries leave a link unanswered once in three million, so
-    // that a few hundred printers of four links each all end complete.
+    // resendAfter; it is given up after at least resends + 1 tries, more
+    // when missChance asks for them.
     std::chrono::milliseconds resendAfter = 150ms;
     int resends = 8;
     // The pass ends once every chain is complete or given up and nothing
     // new came for this long, and at the latest after bound.
     std::chrono::milliseconds quiet = 300ms;
-    std::chrono::milliseconds bound = 2000ms;
+    std::chrono::milliseconds bound = kDefaultBound;
 };
 
 /// How far a printer's chain got in the latest pass that reached it.
@@ -79,9 +88,10 @@ public:
 
     /// What is due by now: probe rounds, paced target probes, resent queries.
     /// While repliesWaiting (datagrams have arrived that onDatagram has not
-    /// been given yet), no query is resent: its answer may be among them,
-    /// and with thousands of printers, resending what our own backlog
-    /// delays would only make the backlog grow.
+    /// been given yet), no query is resent and no probe round goes out: the
+    /// answers may be among them, and with thousands of printers, probing
+    /// again what our own backlog delays would only make the backlog grow
+    /// (and make the network look lossier than it is).
     std::vector<protocol::OutgoingDatagram> onTimer(Time now, bool repliesWaiting = false);
 
     /// When onTimer next has something to do, or the pass may end.
@@ -107,7 +117,8 @@ private:
         unsigned heardPass = 0; // the pass the printer last answered in
         ChainState state = ChainState::NotStarted;
         protocol::Command awaiting{};
-        int resendsLeft = 0;
+        int tries = 0;           // of the link awaited
+        std::size_t heardRound = 0; // probe rounds sent when it last answered one
         std::uint64_t sends = 0; // counts the queries sent, so stale deadlines are known
     };
     struct Deadline {
@@ -126,9 +137,12 @@ private:
 
     void await(Time now, std::size_t row, const protocol::OutgoingDatagram& query);
     void settle(Chain& chain, ChainState state);
-    void sendDueRounds(Time now, std::vector<protocol::OutgoingDatagram>& out);
+    void sendDueRounds(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void resendDue(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
+    void countProbeAnswer(Chain& chain, bool firstHeard);
+    void closeRound();
+    bool roundWanted() const;
     bool sweeping() const;
     bool settling() const;
     std::optional<Time> nextRoundAt() const;
@@ -141,9 +155,17 @@ private:
     unsigned pass_ = 0;
     Time passStart_{};
     Time lastNews_{};
-    std::size_t nextRound_ = 0;
+    std::size_t nextRound_ = 0; // probe rounds sent
     Time lastRoundAt_{};
+    Time roundHeldUntil_{}; // replies waiting to be read hold the next round back
     bool extraRoundWanted_ = false;
+    // Exchanges lost: queries, and known printers that did not answer a
+    // broadcast round (on Wi-Fi broadcasts lose more than unicasts, which
+    // the radio acknowledges and repeats).
+    LossEstimate queryLoss_;
+    LossEstimate roundLoss_;
+    std::size_t roundExpected_ = 0; // printers heard before the latest round went out
+    std::size_t roundAnswered_ = 0; // ...and how many of them answered it
     std::size_t running_ = 0;
     std::vector<std::size_t> heardRows_;
     std::unordered_set<std::uint32_t> heardAddresses_; // senders of this pass, so later rounds skip them

@@ -51,7 +51,8 @@ struct EndCase {
 class DiscoverySessionEnd : public ::testing::TestWithParam<EndCase> {};
 
 // Every link takes a millisecond there and back, so the last chain completes
-// at 5 ms; the identity replies to the later probe rounds bring nothing new.
+// at 5 ms. Nothing is lost, so the second round, at 250 ms, is the last: it
+// finds no one new, and its answers get a quiet period.
 TEST_P(DiscoverySessionEnd, EndsAQuietPeriodAfterTheLastChainOrAtTheBound)
 {
     const EndCase& c = GetParam();
@@ -71,38 +72,40 @@ TEST_P(DiscoverySessionEnd, EndsAQuietPeriodAfterTheLastChainOrAtTheBound)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiscoverySessionEnd,
-    ::testing::Values(EndCase{"DefaultQuiet", 3, 300ms, 2000ms, 305ms},
-                      EndCase{"ShortQuiet", 3, 20ms, 2000ms, 25ms},
-                      EndCase{"QuietPastTheLaterRounds", 3, 1000ms, 2000ms, 1005ms},
+    ::testing::Values(EndCase{"DefaultQuiet", 3, 300ms, 2000ms, 550ms},
+                      EndCase{"ShortQuiet", 3, 20ms, 2000ms, 270ms},
+                      EndCase{"LongQuiet", 3, 1000ms, 2000ms, 1250ms},
                       EndCase{"BoundCutsTheQuiet", 3, 3000ms, 2000ms, 2000ms},
                       EndCase{"NoAnswerWaitsTheWholeBound", 0, 300ms, 2000ms, 2000ms},
                       EndCase{"NoAnswerShortBound", 0, 300ms, 100ms, 100ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Nothing to tell how lossy the network is: a printer may still be missing.
 TEST(DiscoverySession, ProbesAtEveryRoundWhileNothingAnswers)
 {
     PrinterRegistry registry;
-    DiscoverySession session(registry, {});
+    DiscoveryPlan plan;
+    plan.bound = 2s;
+    DiscoverySession session(registry, plan);
     InMemoryNetwork network(0);
     network.runPass(session, kStart);
-    EXPECT_EQ(sendTimes(network, isProbe), (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms}));
+    EXPECT_EQ(sendTimes(network, isProbe),
+              (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms, kStart + 1250ms, kStart + 1750ms}));
     for (const auto& sent : network.sent())
         EXPECT_EQ(sent.datagram.address, protocol::kBroadcastAddress);
 }
 
-// A quiet period long enough for the later rounds. Printer 1 misses the
-// first two probes and answers the third, at 750 ms: the rounds still find
-// printers, so one more goes out at 1250 ms, where printer 0, which missed
-// three, answers; the round after that finds no one new.
+// Nothing is lost but probes: printer 1 misses the first, printer 0 the
+// first two. The second round finds printer 1, so a third goes out and
+// finds printer 0, so a fourth goes out, which finds no one new.
 TEST(DiscoverySession, ARoundThatStillFindsPrintersIsFollowedByAnother)
 {
     PrinterRegistry registry;
     DiscoveryPlan plan;
     plan.quiet = 1000ms;
-    plan.bound = 5s;
     DiscoverySession session(registry, plan);
     InMemoryNetwork network(3);
-    std::map<std::string, int> probesToLose{{"127.0.0.2", 3}, {"127.0.0.3", 2}};
+    std::map<std::string, int> probesToLose{{"127.0.0.2", 2}, {"127.0.0.3", 1}};
     network.setLoss([&](InMemoryNetwork::Direction direction, const std::string& printer, const ByteString& bytes) {
         return direction == InMemoryNetwork::Direction::ToPrinter && bytes == protocol::buildProbe()
                && probesToLose[printer]-- > 0;
@@ -113,9 +116,49 @@ TEST(DiscoverySession, ARoundThatStillFindsPrintersIsFollowedByAnother)
     EXPECT_EQ(registry.size(), 3u);
     EXPECT_EQ(countComplete(session, registry), 3u);
     EXPECT_EQ(sendTimes(network, isProbe),
-              (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms, kStart + 1250ms, kStart + 1750ms}));
-    EXPECT_EQ(end - kStart, 2255ms) << "a quiet period after printer 0's chain";
+              (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms, kStart + 1250ms}));
+    EXPECT_EQ(end - kStart, 2250ms) << "a quiet period after the last round";
 }
+
+struct LossCase {
+    const char* name;
+    double lostEachWay;
+    std::size_t fewestRounds, mostRounds;
+};
+
+class DiscoverySessionRounds : public ::testing::TestWithParam<LossCase> {};
+
+// Two hundred printers, and each datagram lost by chance. One exchange in
+// five fails at a tenth lost each way: seven rounds make the chance that
+// a printer misses them all 1 in 100,000; at a fifth, one in three fails
+// and it takes twelve. A round that still found someone adds one.
+TEST_P(DiscoverySessionRounds, TheLossierTheNetworkTheMoreRounds)
+{
+    const LossCase& c = GetParam();
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        PrinterRegistry registry;
+        DiscoveryPlan plan;
+        plan.bound = 10s;
+        DiscoverySession session(registry, plan);
+        InMemoryNetwork network(200);
+        std::mt19937 random(seed);
+        std::bernoulli_distribution lost(c.lostEachWay);
+        network.setLoss([&](auto, const std::string&, const ByteString&) { return lost(random); });
+
+        network.runPass(session, kStart);
+
+        const std::size_t rounds = sendTimes(network, isProbe).size();
+        EXPECT_GE(rounds, c.fewestRounds) << "seed " << seed;
+        EXPECT_LE(rounds, c.mostRounds) << "seed " << seed;
+        EXPECT_EQ(registry.size(), 200u) << "seed " << seed;
+        EXPECT_EQ(countComplete(session, registry), 200u) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiscoverySessionRounds,
+                         ::testing::Values(LossCase{"Clean", 0.0, 2, 2}, LossCase{"TenPercent", 0.10, 6, 9},
+                                           LossCase{"TwentyPercent", 0.20, 10, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ten percent lost each way: the repeated probes find the printers, the
 // resent queries carry every chain found to its end.

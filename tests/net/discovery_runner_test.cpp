@@ -75,6 +75,11 @@ TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
     addPrinters(3);
     DiscoveryPlan plan;
     plan.quiet = 300ms;
+    // Nothing is lost, so two rounds are enough (three, should the printers'
+    // first answers come after the second); they go out at once, so that
+    // the quiet period follows the last chain, not the last round.
+    plan.probeRounds = {0ms, 1ms};
+    plan.laterRoundsEvery = 1ms;
     net::DiscoveryRunner runner(registry, plan);
     QElapsedTimer clock;
     qint64 completeAt = -1;
