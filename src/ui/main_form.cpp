@@ -4,9 +4,11 @@
 
 #include "printing/pixel_image.h"
 #include "text/cp1252.h"
+#include "ui/cut_text_tooltip_delegate.h"
 #include "ui/error_guard.h"
 #include "ui/fixed_row_height_delegate.h"
 #include "ui/language_switch.h"
+#include "ui/list_clicks.h"
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_result.h"
@@ -80,7 +82,7 @@ TMainForm::TMainForm(SearchScope scope, QWidget* parent)
     ui_->Panel1->installEventFilter(this);
 
     ui_->ListBox1->setModel(&listModel_);
-    ui_->ListBox1->setItemDelegate(new FixedRowHeightDelegate(kListRowHeight, ui_->ListBox1));
+    ui_->ListBox1->setItemDelegate(new CutTextTooltipDelegate(kListRowHeight, ui_->ListBox1));
     ui_->ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_->ComboBox1->setItemDelegate(new FixedRowHeightDelegate(kComboItemHeight, ui_->ComboBox1));
     ui_->Button1->setFocus();
@@ -144,7 +146,7 @@ void TMainForm::connectHandlers()
     for (QPushButton* button : {ui_->Button2, ui_->Button3, ui_->Button4, ui_->Button5, ui_->Button6})
         connect(button, &QPushButton::clicked, this, guarded([this, button] { Button2Click(button); }));
     connect(ui_->Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
-    connect(ui_->ListBox1, &QListView::doubleClicked, this, guarded([this] { Button7Click(); }));
+    connect(new ListClicks(ui_->ListBox1), &ListClicks::doubleClicked, this, guarded([this] { Button7Click(); }));
     for (ClickLabel* flag : {ui_->Image2, ui_->Image3})
         connect(flag, &ClickLabel::clicked, this, guarded([this, flag] { Image2Click(flag); }));
     connect(ui_->Label3, &ClickLabel::clicked, this, guarded([this] { Label3Click(); }));

@@ -135,21 +135,76 @@ TEST_F(ConfigurationStartTest, WithNothingSelectedThePromptShowsAndTheDialogStay
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Veuillez sélectionner une imprimante"));
 }
 
-TEST_F(ConfigurationStartTest, DoubleClickOnARowOpensTheDialogForThatPrinter)
+// Where the list is clicked: a row, or its empty part below the rows.
+constexpr int kEmptyPart = -1;
+
+struct ListDoubleClick {
+    const char* name;
+    int selectedBefore; // -1: nothing
+    int clickedRow;     // or kEmptyPart
+    int dialogFor;      // the row whose printer the dialog shows; -1: the prompt instead
+};
+
+class ListClicksTest : public ConfigurationStartTest {
+protected:
+    QPoint where(int row)
+    {
+        if (row != kEmptyPart)
+            return list()->visualRect(list()->model()->index(row, 0)).center();
+        return {list()->viewport()->width() / 2, list()->viewport()->height() - 4};
+    }
+};
+
+class ListDoubleClickTest : public ListClicksTest, public ::testing::WithParamInterface<ListDoubleClick> {};
+
+// A double click anywhere on the list does what the configure button does.
+TEST_P(ListDoubleClickTest, StartsTheConfigurationAsTheButtonDoes)
+{
+    startPrinters(2);
+    form->show();
+    if (GetParam().selectedBefore >= 0)
+        list()->setCurrentIndex(list()->model()->index(GetParam().selectedBefore, 0));
+    ModalBoxWatcher watcher;
+    QString serial;
+    // Runs in the first nested event loop: the dialog's, or the prompt's.
+    QTimer::singleShot(0, dialog.get(), [&] {
+        if (!dialog->isVisible())
+            return;
+        serial = edit("Edit1")->text();
+        dialog->reject();
+    });
+    const QPoint at = where(GetParam().clickedRow);
+    // A double click arrives after the press of its first click.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    if (GetParam().dialogFor >= 0) {
+        EXPECT_EQ(serial, QString::fromStdString(PrinterSimulator::makePrinter(GetParam().dialogFor).serialNumber));
+        EXPECT_TRUE(watcher.boxes.empty());
+    } else {
+        EXPECT_TRUE(serial.isEmpty()) << "the dialog opened";
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Veuillez sélectionner une imprimante"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ListDoubleClickTest,
+    ::testing::Values(ListDoubleClick{"OnARow", -1, 1, 1}, ListDoubleClick{"OnAnotherRowThanTheSelected", 0, 1, 1},
+                      ListDoubleClick{"OnTheEmptyPartWithARowSelected", 0, kEmptyPart, 0},
+                      ListDoubleClick{"OnTheEmptyPartWithNothingSelected", -1, kEmptyPart, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A click on the empty part is no choice of "no printer": the next print
+// still goes to the selected one.
+TEST_F(ListClicksTest, AClickOnTheEmptyPartKeepsTheSelection)
 {
     startPrinters(2);
     form->show();
     list()->setCurrentIndex(list()->model()->index(1, 0));
-    QString serial;
-    QTimer::singleShot(0, dialog.get(), [&] {
-        serial = edit("Edit1")->text();
-        dialog->reject();
-    });
-    const QRect row = list()->visualRect(list()->model()->index(1, 0));
-    // A double click arrives after the press of its first click.
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(serial, QString::fromStdString(PrinterSimulator::makePrinter(1).serialNumber));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, where(kEmptyPart));
+    EXPECT_EQ(form->selectedRow(), 1);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, where(0));
+    EXPECT_EQ(form->selectedRow(), 0);
 }
 
 struct QuietEnd {

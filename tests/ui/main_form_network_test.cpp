@@ -16,10 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -138,6 +141,30 @@ TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
     });
     searchAndWait(1);
     EXPECT_EQ(caption(0), QStringLiteral("<i>Caisse</i> (<b>TM</b>, %1)").arg(QString::fromStdString(address(0))));
+}
+
+// A row too narrow for its text shows the whole text in a tooltip, as plain
+// text; a row that shows it all has none.
+TEST_F(MainFormTest, ACutRowShowsItsWholeTextInATooltip)
+{
+    startPrinters(2, [](VirtualPrinter& p) {
+        if (p.address == PrinterSimulator::makePrinter(1).address)
+            p.location = "<b>Caisse</b> du fond, pr\xE8s de la sortie de secours";
+    });
+    searchAndWait(2);
+    form->show();
+    const auto tooltipOver = [&](int row) {
+        QToolTip::hideText(); // which takes a moment
+        EXPECT_TRUE(spinUntil([] { return !QToolTip::isVisible(); }));
+        const QPoint at = list()->visualRect(list()->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list()->viewport(), &help);
+        return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+    };
+    EXPECT_EQ(tooltipOver(1), caption(1));
+    EXPECT_TRUE(caption(1).startsWith(QStringLiteral("<b>Caisse</b> du fond, près")));
+    EXPECT_EQ(tooltipOver(0), QString());
+    QToolTip::hideText();
 }
 
 struct PrintCase {
