@@ -54,7 +54,7 @@ void ControlChannel::carryOut(const protocol::ReplyEffects& effects)
 {
     for (const auto& out : effects.sends) {
         try {
-            endpoint_.send(out.bytes, out.address, out.port);
+            endpoint_.post(out.bytes, out.address, out.port);
         } catch (const SocketError&) {
             // A follow-up that cannot leave is lost like one that is never
             // answered: that printer's chain stops, every other goes on.

@@ -69,7 +69,7 @@ void DiscoveryRunner::send(const std::vector<protocol::OutgoingDatagram>& datagr
 {
     for (const auto& out : datagrams) {
         try {
-            endpoint_.send(out.bytes, out.address, out.port);
+            endpoint_.post(out.bytes, out.address, out.port);
         } catch (const SocketError&) {
             // Lost like a datagram the network drops: a resend or the next
             // probe round may still get through.

@@ -1,5 +1,6 @@
 #include "net/udp_endpoint.h"
 
+#include "net/datagram_batches.h"
 #include "net/socket_error.h"
 
 #include <arpa/inet.h>
@@ -49,6 +50,7 @@ UdpEndpoint::UdpEndpoint(QObject* parent, int receiveBufferBytes, std::size_t ma
     : QObject(parent)
     , receiveBufferBytes_(receiveBufferBytes)
     , maxQueuedBytes_(maxQueuedBytes)
+    , posted_(std::make_unique<SendBatch>())
 {
 }
 
@@ -83,7 +85,8 @@ void UdpEndpoint::open()
     bindAddress_ = dotted(bound.sin_addr);
     port_ = ntohs(bound.sin_port);
     stopping_ = false;
-    receiver_ = std::thread(&UdpEndpoint::receiveLoop, this, fd_, wakePipe_[0]);
+    receiveBatch_ = std::make_unique<ReceiveBatch>(kReadSize);
+    receiver_ = std::thread(&UdpEndpoint::receiveLoop, this, fd_, wakePipe_[0], std::ref(*receiveBatch_));
 }
 
 bool UdpEndpoint::hasQueued()
@@ -114,9 +117,11 @@ void UdpEndpoint::close()
 {
     if (!isOpen())
         return;
+    sendPosted();
     stopping_ = true;
     [[maybe_unused]] auto written = ::write(wakePipe_[1], "x", 1);
     receiver_.join();
+    receiveBatch_.reset();
     ::close(fd_);
     ::close(wakePipe_[0]);
     ::close(wakePipe_[1]);
@@ -141,14 +146,43 @@ void UdpEndpoint::send(std::string_view datagram, const std::string& address, st
     const sockaddr_in to = toSockaddr(address, port);
     if (!isOpen())
         open();
+    sendPosted();
     if (::sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to)
         < 0)
         throw socketErrorFromErrno(errno);
 }
 
-void UdpEndpoint::receiveLoop(int fd, int wakeFd)
+void UdpEndpoint::post(std::string_view datagram, const std::string& address, std::uint16_t port)
 {
-    std::array<char, kReadSize> buffer{};
+    const sockaddr_in to = toSockaddr(address, port);
+    if (!isOpen())
+        open();
+    if (posted_->add(datagram, to)) {
+        sendPosted();
+        return;
+    }
+    // The handler's slice sends what it posted as it ends; this covers posts
+    // from timers, and a handler that spins a modal box's event loop.
+    if (!sendScheduled_) {
+        sendScheduled_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                sendScheduled_ = false;
+                sendPosted();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void UdpEndpoint::sendPosted()
+{
+    if (isOpen() && !posted_->empty())
+        posted_->sendOn(fd_);
+}
+
+void UdpEndpoint::receiveLoop(int fd, int wakeFd, ReceiveBatch& batch)
+{
     std::array<pollfd, 2> waits{{{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
     while (!stopping_) {
         if (::poll(waits.data(), waits.size(), kStopCheckMilliseconds) < 0 && errno != EINTR)
@@ -158,34 +192,33 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd)
         // Take everything the socket holds before sleeping again, so the
         // kernel buffer never fills while the UI thread is busy.
         for (;;) {
-            sockaddr_in from{};
-            socklen_t fromSize = sizeof from;
-            const ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                         reinterpret_cast<sockaddr*>(&from), &fromSize);
-            if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
-                    break;
+            const int taken = batch.receiveFrom(fd);
+            if (taken == 0)
+                break;
+            if (taken < 0) {
                 if (errno == EINTR)
                     continue;
                 const QString message = QString::fromStdString(socketErrorFromErrno(errno).what());
                 QMetaObject::invokeMethod(this, [this, message] { emit receptionEnded(message); }, Qt::QueuedConnection);
                 return;
             }
-            // An empty datagram carries nothing, not even a signature; it is
-            // dropped like any other too short to be a printer's.
-            if (n == 0)
-                continue;
-            const auto size = static_cast<std::size_t>(n);
-            bool wasEmpty = false;
+            bool queueStarted = false;
             {
                 std::lock_guard lock(queueMutex_);
-                if (queuedCost_ + size + kQueuedEntryCost > maxQueuedBytes_)
-                    continue;
-                wasEmpty = queue_.empty();
-                queuedCost_ += size + kQueuedEntryCost;
-                queue_.push_back({ByteString(buffer.data(), size), dotted(from.sin_addr), ntohs(from.sin_port)});
+                const bool wasEmpty = queue_.empty();
+                for (std::size_t i = 0; i < static_cast<std::size_t>(taken); ++i) {
+                    const std::string_view bytes = batch.datagram(i);
+                    // An empty datagram carries nothing, not even a signature;
+                    // it is dropped like any other too short to be a printer's.
+                    if (bytes.empty() || queuedCost_ + bytes.size() + kQueuedEntryCost > maxQueuedBytes_)
+                        continue;
+                    queuedCost_ += bytes.size() + kQueuedEntryCost;
+                    const sockaddr_in& from = batch.sender(i);
+                    queue_.push_back({ByteString(bytes), dotted(from.sin_addr), ntohs(from.sin_port)});
+                }
+                queueStarted = wasEmpty && !queue_.empty();
             }
-            if (wasEmpty)
+            if (queueStarted)
                 QMetaObject::invokeMethod(this, &UdpEndpoint::deliverQueued, Qt::QueuedConnection);
         }
     }
@@ -198,10 +231,15 @@ void UdpEndpoint::deliverQueued()
     if (delivering_ || held_)
         return;
     delivering_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{delivering_};
+    // What the handler posted leaves as the slice ends, in batches.
+    struct EndSlice {
+        UdpEndpoint& endpoint;
+        ~EndSlice()
+        {
+            endpoint.delivering_ = false;
+            endpoint.sendPosted();
+        }
+    } endSlice{*this};
     const auto sliceEnd = std::chrono::steady_clock::now() + kDeliverySlice;
     for (;;) {
         IncomingDatagram datagram;

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
 namespace receiptnet::net {
+
+class ReceiveBatch;
+class SendBatch;
 
 /// The receive buffer the endpoint asks for unless told otherwise: room for
 /// some thirty thousand replies.
@@ -39,6 +43,8 @@ struct IncomingDatagram {
 /// never re-entered, also not from a nested event loop such as a modal box.
 /// It is called in slices of at most kDeliverySlice, with the event loop
 /// running between them, so that timers and painting go on under any flood.
+/// Datagrams are taken from the kernel and, when posted, handed to it in
+/// batches, one system call for many.
 class UdpEndpoint : public QObject {
     Q_OBJECT
 public:
@@ -93,8 +99,14 @@ public:
 
     /// Sends to 255.255.255.255. Throws SocketError.
     void broadcast(std::string_view datagram, std::uint16_t port);
-    /// Sends to a dotted address. Throws SocketError.
+    /// Sends to a dotted address, after whatever was posted. Throws SocketError.
     void send(std::string_view datagram, const std::string& address, std::uint16_t port);
+    /// Sends to a dotted address with others in one system call: when a
+    /// batch is full, at the end of the handler's slice, or at the event
+    /// loop's next turn, whichever comes first. Throws SocketError when the
+    /// address cannot be read or the endpoint cannot be opened; a datagram
+    /// the kernel refuses later is lost, as one the network drops.
+    void post(std::string_view datagram, const std::string& address, std::uint16_t port);
 
 signals:
     /// Reception stopped on a socket error; it resumes at the next opening.
@@ -102,8 +114,9 @@ signals:
 
 private:
     void open();
-    void receiveLoop(int fd, int wakeFd);
+    void receiveLoop(int fd, int wakeFd, ReceiveBatch& batch);
     void deliverQueued();
+    void sendPosted();
 
     Handler handler_;
     std::string bindAddress_;
@@ -112,7 +125,10 @@ private:
     std::size_t maxQueuedBytes_;
     int fd_ = -1;
     int wakePipe_[2] = {-1, -1};
+    std::unique_ptr<ReceiveBatch> receiveBatch_; // the receive thread's while open
     std::thread receiver_;
+    std::unique_ptr<SendBatch> posted_;
+    bool sendScheduled_ = false;
     std::atomic<bool> stopping_{false};
 
     std::mutex queueMutex_;

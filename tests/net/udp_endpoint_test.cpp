@@ -206,6 +206,112 @@ std::uint32_t numberOf(const ByteString& bytes)
     return number;
 }
 
+// Every datagram the peer has been sent, until count arrived or a while passed.
+std::vector<ByteString> receiveAll(const UdpPeer& peer, std::size_t count)
+{
+    std::vector<ByteString> got;
+    spinUntil([&] {
+        while (const auto datagram = peer.receiveNow())
+            got.push_back(*datagram);
+        return got.size() >= count;
+    });
+    return got;
+}
+
+std::vector<ByteString> numberedRange(std::uint32_t first, std::uint32_t last)
+{
+    std::vector<ByteString> all;
+    for (std::uint32_t i = first; i <= last; ++i)
+        all.push_back(numbered(i, 14));
+    return all;
+}
+
+// Posted datagrams leave in the order posted, across full batches, with a
+// send after them, and at the event loop's next turn when the batch is not
+// full. One the kernel refuses (no route) is lost alone.
+TEST(UdpEndpointPostTest, PostedDatagramsLeaveInOrderAndARefusedOneIsLostAlone)
+{
+    UdpPeer peer("127.0.0.2", kPeerPort);
+    UdpEndpoint endpoint;
+    endpoint.setBindAddress("127.0.0.1");
+    constexpr std::uint32_t kPosted = 150; // two full batches and part of a third
+    for (std::uint32_t i = 1; i <= kPosted; ++i) {
+        endpoint.post(numbered(i, 14), "127.0.0.2", kPeerPort);
+        if (i == 70)
+            endpoint.post("nowhere", "192.0.2.7", kPeerPort);
+    }
+    endpoint.send(numbered(kPosted + 1, 14), "127.0.0.2", kPeerPort);
+    EXPECT_EQ(receiveAll(peer, kPosted + 1), numberedRange(1, kPosted + 1));
+
+    for (std::uint32_t i = kPosted + 2; i <= kPosted + 4; ++i)
+        endpoint.post(numbered(i, 14), "127.0.0.2", kPeerPort);
+    EXPECT_EQ(receiveAll(peer, 3), numberedRange(kPosted + 2, kPosted + 4));
+}
+
+TEST(UdpEndpointPostTest, PostToAnUnreadableAddressThrowsAtOnce)
+{
+    UdpEndpoint endpoint;
+    endpoint.setBindAddress("127.0.0.1");
+    EXPECT_THROW(endpoint.post("x", "printer.local", kPeerPort), SocketError);
+}
+
+// A handler that posts its answer and then holds a modal box open must not
+// keep that answer back until the box closes.
+TEST(UdpEndpointPostTest, AnswerPostedBeforeAModalBoxLeavesWhileItIsOpen)
+{
+    UdpPeer peer("127.0.0.2", kPeerPort);
+    UdpEndpoint endpoint;
+    bool answered = false;
+    endpoint.setHandler([&](const IncomingDatagram& d) {
+        endpoint.post("answer to " + d.bytes, d.senderAddress, d.senderPort);
+        QEventLoop modal;
+        QTimer::singleShot(20000, &modal, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if ((answered = peer.receiveNow() == ByteString("answer to question")))
+                modal.quit();
+        });
+        poll.start(5);
+        modal.exec();
+    });
+    endpoint.setBindAddress("127.0.0.1");
+    endpoint.send("open", "127.0.0.3", 9);
+    peer.sendTo("question", "127.0.0.1", endpoint.port());
+    ASSERT_TRUE(spinUntil([&] { return answered; }, 25000));
+}
+
+struct ReceivedSize {
+    const char* name;
+    std::size_t sent;
+    std::size_t delivered;
+};
+
+// Datagrams taken from the kernel together each keep their own length, and
+// one longer than the read size arrives cut to it.
+TEST(UdpEndpointTest, DatagramsTakenTogetherKeepTheirLengthsAndLongOnesAreCut)
+{
+    constexpr ReceivedSize kSizes[] = {
+        {"number alone", 4, 4},  {"control reply", 270, 270}, {"read size", 8192, 8192},
+        {"beyond it", 9000, 8192}, {"small after", 14, 14},
+    };
+    UdpPeer peer("127.0.0.3", 0);
+    UdpEndpoint endpoint;
+    std::vector<ByteString> got;
+    endpoint.setHandler([&](const IncomingDatagram& d) { got.push_back(d.bytes); });
+    endpoint.setBindAddress("127.0.0.1");
+    endpoint.send("open", "127.0.0.3", 9);
+    // Sent while this thread stays away from the event loop, so that the
+    // receive thread finds several waiting at once.
+    std::uint32_t number = 0;
+    for (const ReceivedSize& size : kSizes)
+        peer.sendTo(numbered(++number, size.sent), "127.0.0.1", endpoint.port());
+    ASSERT_TRUE(spinUntil([&] { return got.size() == std::size(kSizes); }));
+    for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+        EXPECT_EQ(numberOf(got[i]), i + 1) << kSizes[i].name;
+        EXPECT_EQ(got[i].size(), kSizes[i].delivered) << kSizes[i].name;
+    }
+}
+
 // Sends datagrams numbered from 1 to the endpoint while this (the UI) thread
 // never returns to the event loop, as when a handler is busy, then lets the
 // handler run. What arrived must come in sending order, none twice; how many

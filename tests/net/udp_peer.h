@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,14 @@ public:
         char buffer[9000];
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         return n < 0 ? ByteString() : ByteString(buffer, static_cast<std::size_t>(n));
+    }
+
+    /// What has arrived, without waiting; empty when nothing has.
+    std::optional<ByteString> receiveNow() const
+    {
+        char buffer[9000];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        return n < 0 ? std::nullopt : std::optional(ByteString(buffer, static_cast<std::size_t>(n)));
     }
 
 private:
