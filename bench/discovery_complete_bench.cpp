@@ -2,7 +2,9 @@
 // resent queries, done when complete and quiet) against a fleet that does
 // not pace its answers, beside the fixed two seconds of a single probe and
 // beside a minimal C client on the same fleet; then the same with a tenth of
-// the datagrams lost each way, and a /22 of unicast targets swept.
+// the datagrams lost each way, and a /22 of unicast targets swept. Each row
+// says how many datagrams the kernel dropped for want of buffer room: the
+// simulator's own, and every socket's in the namespace (the client's too).
 //
 // Run inside a private network namespace:
 //   scripts/in-netns.sh build/release/bench/discovery_complete_bench [runs] [printers...]
@@ -22,8 +24,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace receiptnet;
@@ -139,10 +144,31 @@ Outcome minimalClient(std::size_t printers)
     return o;
 }
 
-void report(const char* label, std::size_t printers, int runs, const std::function<Outcome()>& once)
+// UDP datagrams dropped for want of receive buffer room by every socket of
+// this network namespace so far, from the kernel's own counter.
+std::uint64_t receiveBufferDrops()
+{
+    std::ifstream snmp("/proc/net/snmp");
+    std::string names, values;
+    while (std::getline(snmp, names) && std::getline(snmp, values)) {
+        if (names.rfind("Udp:", 0) != 0)
+            continue;
+        std::istringstream nameFields(names), valueFields(values);
+        std::string name, value;
+        while (nameFields >> name && valueFields >> value)
+            if (name == "RcvbufErrors")
+                return std::stoull(value);
+    }
+    return 0;
+}
+
+void report(const char* label, std::size_t printers, int runs, const sim::PrinterSimulator& simulator,
+            const std::function<Outcome()>& once)
 {
     std::vector<double> complete, end;
     std::size_t worstComplete = printers;
+    const std::uint32_t simulatorDropsBefore = simulator.controlDrops();
+    const std::uint64_t dropsBefore = receiveBufferDrops();
     for (int run = 0; run < runs; ++run) {
         const Outcome o = once();
         worstComplete = std::min(worstComplete, o.complete);
@@ -157,7 +183,9 @@ void report(const char* label, std::size_t printers, int runs, const std::functi
     if (!complete.empty())
         std::printf("  list complete: median %.1f ms (min %.1f, max %.1f)", complete[complete.size() / 2],
                     complete.front(), complete.back());
-    std::printf("  ended: median %.1f ms\n", end[end.size() / 2]);
+    std::printf("  ended: median %.1f ms  dropped: simulator %u, all %llu\n", end[end.size() / 2],
+                simulator.controlDrops() - simulatorDropsBefore,
+                static_cast<unsigned long long>(receiveBufferDrops() - dropsBefore));
     std::fflush(stdout);
 }
 
@@ -178,16 +206,16 @@ int main(int argc, char** argv)
     for (const std::size_t printers : sizes) {
         std::printf("%zu printers, replies unpaced, %d runs\n", printers, runs);
         const auto simulator = fleet(printers, 0, false);
-        report("discover (done when complete)", printers, runs, [&] { return ours(printers, plan); });
-        report("single probe, fixed 2 s", printers, runs, [&] { return singleProbe(printers); });
-        report("minimal C client", printers, runs, [&] { return minimalClient(printers); });
+        report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
+        report("single probe, fixed 2 s", printers, runs, *simulator, [&] { return singleProbe(printers); });
+        report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
     }
 
     for (const std::size_t printers : {std::size_t{200}, std::size_t{1000}}) {
         std::printf("%zu printers, 10 %% of datagrams lost each way, %d runs\n", printers, runs);
         const auto simulator = fleet(printers, 0.10, false);
-        report("discover (done when complete)", printers, runs, [&] { return ours(printers, plan); });
-        report("minimal C client", printers, runs, [&] { return minimalClient(printers); });
+        report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
+        report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
     }
 
     {
@@ -199,7 +227,7 @@ int main(int argc, char** argv)
         sweep.broadcast = false;
         sweep.targets = {discovery::parseAddressRange("127.0.0.0/22")};
         sweep.bound = 5s;
-        report("discover --target /22, 1000/s", kPrinters, runs, [&] { return ours(kPrinters, sweep); });
+        report("discover --target /22, 1000/s", kPrinters, runs, *simulator, [&] { return ours(kPrinters, sweep); });
     }
     return 0;
 }

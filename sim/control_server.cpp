@@ -13,8 +13,14 @@
 namespace receiptnet::sim {
 namespace {
 
-// Room for a whole burst of probes and queries from many clients at once.
-constexpr int kSocketBufferBytes = 8 << 20;
+// Room for a whole burst of probes and queries from many clients at once:
+// a small datagram costs some 800 bytes of it, so ten thousand printers'
+// queries in flight fill 8 MiB. Past net.core.rmem_max only with
+// CAP_NET_ADMIN.
+constexpr int kReceiveBufferBytes = 32 << 20;
+constexpr int kSendBufferBytes = 8 << 20;
+// Datagrams taken in one system call.
+constexpr std::size_t kReceiveBatch = 16;
 // The pace of a broadcast's answers: a thousand printers answer within a few
 // milliseconds, as on a busy shop network.
 constexpr std::size_t kRepliesBeforeRest = 16;
@@ -31,8 +37,10 @@ FileDescriptor bindControlSocket(std::uint16_t port)
     const int on = 1;
     orThrow(::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), "SO_REUSEADDR");
     orThrow(::setsockopt(socket.get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on), "IP_PKTINFO");
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
-    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    orThrow(::setsockopt(socket.get(), SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on), "SO_RXQ_OVFL");
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBufferBytes, sizeof kReceiveBufferBytes) < 0)
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_port = htons(port);
@@ -42,13 +50,18 @@ FileDescriptor bindControlSocket(std::uint16_t port)
     return socket;
 }
 
-// Room for the one control message we use: the packet's local address.
-struct alignas(cmsghdr) PacketInfoSpace {
-    std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> bytes{};
+// Room for the control messages we use: the packet's local address, and on
+// reception the socket's count of datagrams it dropped for want of room.
+template <std::size_t Bytes>
+struct alignas(cmsghdr) ControlSpace {
+    std::array<char, Bytes> bytes{};
 };
+using SendControl = ControlSpace<CMSG_SPACE(sizeof(in_pktinfo))>;
+using ReceiveControl = ControlSpace<CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(std::uint32_t))>;
 
-// One datagram with its peer and its IP_PKTINFO, for recvmsg and sendmsg alike.
-msghdr packetMessage(sockaddr_in& peer, iovec& data, PacketInfoSpace& control)
+// One datagram with its peer and its control messages, for receiving and sending alike.
+template <std::size_t Bytes>
+msghdr packetMessage(sockaddr_in& peer, iovec& data, ControlSpace<Bytes>& control)
 {
     msghdr message{};
     message.msg_name = &peer;
@@ -69,7 +82,7 @@ ControlServer::ControlServer(PrinterFleet& fleet, std::uint16_t port, bool loopb
     , pacedReplies_(pacedReplies)
     , printersMoved_(std::move(printersMoved))
     , socket_(bindControlSocket(port))
-    , buffer_(kLargestDatagram)
+    , buffer_(kReceiveBatch * kLargestDatagram)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -108,45 +121,60 @@ void ControlServer::receiveWaiting()
 {
     std::size_t sent = 0;
     for (;;) {
-        sockaddr_in source{};
-        iovec data{buffer_.data(), buffer_.size()};
-        PacketInfoSpace control{};
-        msghdr message = packetMessage(source, data, control);
-        const ssize_t length = ::recvmsg(socket_.get(), &message, MSG_DONTWAIT);
-        if (length < 0)
-            return;
-        if (loopbackSendersOnly_ && !isLoopback(source.sin_addr))
-            continue;
-        std::string destination;
-        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
-                in_pktinfo info;
-                std::memcpy(&info, CMSG_DATA(header), sizeof info);
-                destination = dottedAddress(info.ipi_addr);
-            }
+        std::array<sockaddr_in, kReceiveBatch> sources{};
+        std::array<iovec, kReceiveBatch> pieces{};
+        std::array<ReceiveControl, kReceiveBatch> controls{};
+        std::array<mmsghdr, kReceiveBatch> messages{};
+        for (std::size_t i = 0; i < kReceiveBatch; ++i) {
+            pieces[i] = {buffer_.data() + i * kLargestDatagram, kLargestDatagram};
+            messages[i].msg_hdr = packetMessage(sources[i], pieces[i], controls[i]);
         }
-        Delivery delivery = fleet_.deliver(ByteString(buffer_.data(), static_cast<std::size_t>(length)),
-                                           dottedAddress(source.sin_addr), ntohs(source.sin_port), destination);
-        // The new print port must be open before the client learns the move is done.
-        if (delivery.printersMoved)
-            printersMoved_();
-        for (OutgoingReply& reply : delivery.replies) {
-            if (reply.delay.count() > 0) {
-                // Lost beyond the bound, as a printer's full queue would lose it.
-                if (late_.size() < kMostLateReplies)
-                    late_.emplace(Clock::now() + reply.delay, std::move(reply));
-                continue;
-            }
-            for (std::size_t copy = 0; copy < reply.copies && !stopping_; ++copy) {
-                send(reply);
-                // Real printers answer from processors of their own. Here the
-                // whole fleet shares the computer with the program under test,
-                // and the kernel likes to run the woken receiver on this very
-                // CPU: a short rest now and then lets it in, where a thousand
-                // replies in one go would overflow its buffer before it read one.
-                if (pacedReplies_ && ++sent % kRepliesBeforeRest == 0)
-                    std::this_thread::sleep_for(kRest);
-            }
+        const int taken = ::recvmmsg(socket_.get(), messages.data(), kReceiveBatch, MSG_DONTWAIT, nullptr);
+        if (taken <= 0)
+            return;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(taken); ++i)
+            answer(messages[i].msg_hdr, messages[i].msg_len, sent);
+    }
+}
+
+void ControlServer::answer(const msghdr& message, std::size_t length, std::size_t& sent)
+{
+    const auto& source = *static_cast<const sockaddr_in*>(message.msg_name);
+    std::string destination;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(const_cast<msghdr*>(&message), header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info;
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            destination = dottedAddress(info.ipi_addr);
+        } else if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SO_RXQ_OVFL) {
+            std::uint32_t drops = 0;
+            std::memcpy(&drops, CMSG_DATA(header), sizeof drops);
+            drops_ = drops;
+        }
+    }
+    if (loopbackSendersOnly_ && !isLoopback(source.sin_addr))
+        return;
+    Delivery delivery = fleet_.deliver(ByteString(static_cast<const char*>(message.msg_iov->iov_base), length),
+                                       dottedAddress(source.sin_addr), ntohs(source.sin_port), destination);
+    // The new print port must be open before the client learns the move is done.
+    if (delivery.printersMoved)
+        printersMoved_();
+    for (OutgoingReply& reply : delivery.replies) {
+        if (reply.delay.count() > 0) {
+            // Lost beyond the bound, as a printer's full queue would lose it.
+            if (late_.size() < kMostLateReplies)
+                late_.emplace(Clock::now() + reply.delay, std::move(reply));
+            continue;
+        }
+        for (std::size_t copy = 0; copy < reply.copies && !stopping_; ++copy) {
+            send(reply);
+            // Real printers answer from processors of their own. Here the
+            // whole fleet shares the computer with the program under test,
+            // and the kernel likes to run the woken receiver on this very
+            // CPU: a short rest now and then lets it in, where a thousand
+            // replies in one go would overflow its buffer before it read one.
+            if (pacedReplies_ && ++sent % kRepliesBeforeRest == 0)
+                std::this_thread::sleep_for(kRest);
         }
     }
 }
@@ -173,7 +201,7 @@ void ControlServer::send(const OutgoingReply& reply) const
         return;
     }
     iovec data{const_cast<char*>(reply.bytes.data()), reply.bytes.size()};
-    PacketInfoSpace control{};
+    SendControl control{};
     msghdr message = packetMessage(destination, data, control);
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;

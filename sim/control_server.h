@@ -9,6 +9,8 @@
 #include "sim/printer_fleet.h"
 #include "sim/wake_signal.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,11 +35,16 @@ public:
     ControlServer(const ControlServer&) = delete;
     ControlServer& operator=(const ControlServer&) = delete;
 
+    /// Datagrams the socket dropped for want of room since it opened, as of
+    /// the latest one it took.
+    std::uint32_t drops() const { return drops_; }
+
 private:
     using Clock = std::chrono::steady_clock;
 
     void run();
     void receiveWaiting();
+    void answer(const msghdr& message, std::size_t length, std::size_t& sent);
     void sendDue();
     void send(const OutgoingReply& reply) const;
     int pollTimeout() const;
@@ -49,6 +56,7 @@ private:
     FileDescriptor socket_;
     WakeSignal stop_;
     std::atomic<bool> stopping_{false}; // also looked at between the copies of a flood
+    std::atomic<std::uint32_t> drops_{0};
     std::vector<char> buffer_;
     std::multimap<Clock::time_point, OutgoingReply> late_;
     std::thread thread_;

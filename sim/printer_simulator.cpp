@@ -47,6 +47,11 @@ void PrinterSimulator::stop()
     printServer_.reset();
 }
 
+std::uint32_t PrinterSimulator::controlDrops() const
+{
+    return controlServer_ ? controlServer_->drops() : 0;
+}
+
 std::vector<RecordedDatagram> PrinterSimulator::received(const std::string& printerAddress) const
 {
     return fleet_->received(printerAddress);

@@ -86,6 +86,11 @@ public:
     /// change runs under the simulator's lock and must not call back into it.
     void modify(const std::string& printerAddress, const std::function<void(VirtualPrinter&)>& change);
 
+    /// Datagrams the control port dropped for want of buffer room since it
+    /// opened, as of the latest one it took: a benchmark whose simulator
+    /// drops measures the simulator, not the client.
+    std::uint32_t controlDrops() const;
+
     /// A plausible TM-T88V numbered index: 127.0.0.2 for 0, then upwards through
     /// 127/8 skipping host bytes 0 and 255, with its own serial number and MAC.
     static VirtualPrinter makePrinter(std::size_t index);

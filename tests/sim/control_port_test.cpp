@@ -156,6 +156,28 @@ TEST_F(ControlPortTest, RecordsEveryDatagramWholeEvenUnanswered)
     EXPECT_EQ(simulator.received(kSecond), (std::vector{from(buildProbe(), "255.255.255.255")}));
 }
 
+// While the simulator is held up (here under its own lock), a flood larger
+// than its socket's buffer is partly dropped by the kernel, and the
+// simulator says how much once it reads again.
+TEST_F(ControlPortTest, CountsWhatItsSocketDroppedForWantOfRoom)
+{
+    client.send(kFirst, "before");
+    ASSERT_TRUE(simulator.waitForDatagrams(kFirst, 1, 5s));
+    EXPECT_EQ(simulator.controlDrops(), 0u);
+
+    // Each near the largest datagram, so a few thousand outgrow any buffer
+    // the socket may have.
+    const ByteString large(60000, 'F');
+    constexpr std::size_t kFlood = 3000;
+    simulator.modify(kSecond, [&](VirtualPrinter&) {
+        for (std::size_t i = 0; i < kFlood; ++i)
+            client.send(kFirst, large);
+    });
+    expectNothingElse();
+    EXPECT_GT(simulator.controlDrops(), 0u);
+    EXPECT_LT(simulator.controlDrops(), kFlood);
+}
+
 ByteString withModeBytes(ByteString modeSet, std::uint8_t first, std::uint8_t second)
 {
     modeSet[mode::kFirstModeByte] = static_cast<char>(first);
