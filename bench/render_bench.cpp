@@ -1,5 +1,7 @@
 // How long the renderer takes, and how much memory it holds at its peak: a
-// typical receipt, a 1 MiB job, and a tall photo made into a picture job.
+// typical receipt, a point-of-sale encoder's receipt with a QR code and a
+// PDF417, the largest QR code, a 1 MiB job, and a tall photo made into a
+// picture job.
 
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
@@ -72,6 +74,12 @@ ByteString typicalReceipt()
     return job;
 }
 
+ByteString corpusReceipt(const char* file)
+{
+    std::ifstream in(std::string(RECEIPTNET_CORPUS_DIR) + "/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 ByteString repeatedTo(const ByteString& piece, std::size_t size)
 {
     ByteString job;
@@ -100,6 +108,20 @@ void runRender(benchmark::State& state, const ByteString& job)
 void BM_TypicalReceipt(benchmark::State& state)
 {
     runRender(state, typicalReceipt());
+}
+
+// The corpus's receipt from @point-of-sale/receipt-printer-encoder: text,
+// a price table, EAN-13, CODE128, a QR code and a PDF417, all through zint.
+void BM_ReceiptWithQrCodeAndPdf417(benchmark::State& state)
+{
+    runRender(state, corpusReceipt("point_of_sale_receipt.bin"));
+}
+
+// Version 40 at level M (2,300 bytes), 2 dots a module: 354 dots square,
+// the largest QR code the printer takes.
+void BM_QrCodeVersion40(benchmark::State& state)
+{
+    runRender(state, printing::qrCodeJob(std::string(2300, 'x'), 2));
 }
 
 // A megabyte of receipts: the paper stops at 2 m, the rest is skipped.
@@ -157,6 +179,8 @@ void BM_PictureJob3000x4000Photo(benchmark::State& state)
 }
 
 BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptWithQrCodeAndPdf417)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrCodeVersion40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneMebibyteOfStatusRequests)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureJob512x4000)->Unit(benchmark::kMillisecond);
