@@ -67,6 +67,8 @@ Print port habits of real printers (they combine):
   --read-rate N       read at most N bytes a second
   --close-after N     close a connection after reading N bytes of it
   --reset-after N     reset a connection after reading N bytes of it
+  --reset-at-end      read every job to its end, then reset the connection
+                      instead of closing it
 State every printer starts in, told by its real-time status answers:
   --paper STATE       ok, near-end or out (default ok)
   --cover-open        the cover is open
@@ -217,6 +219,10 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
         }
         if (option == "--talk-back") {
             arguments.habits.talksBack = true;
+            continue;
+        }
+        if (option == "--reset-at-end") {
+            arguments.habits.resetsAtEnd = true;
             continue;
         }
         if (option == "--ignore-broadcasts") {

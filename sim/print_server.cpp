@@ -4,6 +4,7 @@
 #include "sim/open_file_limit.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -46,6 +47,18 @@ std::size_t beforeHangUp(const PrintPortHabits& habits, std::size_t received)
         if (hangUp)
             limit = std::min(limit, *hangUp);
     return limit > received ? limit - received : 0;
+}
+
+// Makes the socket's close a reset. What the printer has read it has also
+// acknowledged first: Linux holds back the acknowledgement of a job's last
+// bytes for a moment, and a reset sent meanwhile would leave the client
+// unable to tell that they arrived.
+void resetOnClose(int socket)
+{
+    const int now = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
+    const linger abort{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
 } // namespace
@@ -251,7 +264,9 @@ void PrintServer::readWaiting(Connection& connection)
         if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
         if (length <= 0) {
-            fleet_.addJob(connection.printer, std::move(connection.job));
+            if (length == 0 && habits.resetsAtEnd)
+                resetOnClose(connection.socket.get());
+            fleet_.addJob(connection.printer, std::move(connection.job), length == 0 ? JobEnd::EndOfStream : JobEnd::Reset);
             connection.ended = true;
             return;
         }
@@ -287,11 +302,9 @@ void PrintServer::answerStatusRequest(Connection& connection, std::uint8_t n) co
 
 void PrintServer::hangUp(Connection& connection, bool reset)
 {
-    if (reset) {
-        const linger abort{1, 0}; // closing now sends a reset
-        ::setsockopt(connection.socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    }
-    fleet_.addJob(connection.printer, std::move(connection.job));
+    if (reset)
+        resetOnClose(connection.socket.get());
+    fleet_.addJob(connection.printer, std::move(connection.job), JobEnd::HungUp);
     connection.socket = FileDescriptor();
     connection.ended = true;
 }

@@ -28,7 +28,7 @@ void PrinterFleet::add(VirtualPrinter printer)
     if (byAddress_.contains(printer.address))
         throw std::invalid_argument("a simulated printer already answers at " + printer.address);
     std::string addedAs = printer.address;
-    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, 0, 0, {}, 0});
+    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, 0, 0, {}, {}, 0});
     byAddress_.emplace(entries_.back().addedAs, entries_.size() - 1);
 }
 
@@ -132,15 +132,17 @@ JobRecorder PrinterFleet::startJob()
     return JobRecorder(keptJobBytes_, std::move(file));
 }
 
-void PrinterFleet::addJob(std::size_t printer, JobRecorder job)
+void PrinterFleet::addJob(std::size_t printer, JobRecorder job, JobEnd end)
 {
     std::filesystem::path filed;
     {
         std::lock_guard lock(mutex_);
         Entry& entry = entries_.at(printer);
         ++entry.jobCount;
-        if (keptJobBytes_ > 0)
+        if (keptJobBytes_ > 0) {
             entry.jobs.push_back(job.takeKept());
+            entry.jobEnds.push_back(end);
+        }
         if (!job.file().empty()) {
             filed = jobFileName(entry);
             std::error_code failed; // a job whose file went missing is still a job
@@ -191,6 +193,12 @@ std::vector<ByteString> PrinterFleet::printJobs(const std::string& address) cons
 {
     std::lock_guard lock(mutex_);
     return entries_[find(address)].jobs;
+}
+
+std::vector<JobEnd> PrinterFleet::jobEnds(const std::string& address) const
+{
+    std::lock_guard lock(mutex_);
+    return entries_[find(address)].jobEnds;
 }
 
 bool PrinterFleet::waitUntil(const std::string& address, std::chrono::milliseconds timeout,

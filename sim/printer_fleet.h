@@ -67,14 +67,16 @@ public:
     printing::RealTimeStatus realTimeStatus(std::size_t printer) const;
     /// A recorder for a job arriving now, writing to a file of its own in the job folder.
     JobRecorder startJob();
-    /// Keeps a finished job for the printer at that index of printPorts():
-    /// its file takes the next number of that printer.
-    void addJob(std::size_t printer, JobRecorder job);
+    /// Keeps a finished job for the printer at that index of printPorts(),
+    /// and how it ended: its file takes the next number of that printer.
+    void addJob(std::size_t printer, JobRecorder job, JobEnd end);
 
     /// See PrinterSimulator::received.
     std::vector<RecordedDatagram> received(const std::string& address) const;
     /// See PrinterSimulator::printJobs.
     std::vector<ByteString> printJobs(const std::string& address) const;
+    /// See PrinterSimulator::jobEnds.
+    std::vector<JobEnd> jobEnds(const std::string& address) const;
     /// See PrinterSimulator::waitForDatagrams.
     bool waitForDatagrams(const std::string& address, std::size_t count, std::chrono::milliseconds timeout) const;
     /// See PrinterSimulator::waitForPrintJobs.
@@ -92,6 +94,7 @@ private:
         std::size_t receivedBytes = 0;
         std::size_t receivedCount = 0; // every datagram ever, also those no longer held
         std::vector<ByteString> jobs; // empty when no byte of a job is kept
+        std::vector<JobEnd> jobEnds;  // one per kept job
         std::size_t jobCount = 0;
         std::uint64_t lossDraws = 0; // datagrams through the printer's link, lost or not
     };

@@ -62,6 +62,11 @@ std::vector<ByteString> PrinterSimulator::printJobs(const std::string& printerAd
     return fleet_->printJobs(printerAddress);
 }
 
+std::vector<JobEnd> PrinterSimulator::jobEnds(const std::string& printerAddress) const
+{
+    return fleet_->jobEnds(printerAddress);
+}
+
 bool PrinterSimulator::waitForDatagrams(const std::string& printerAddress, std::size_t count,
                                         std::chrono::milliseconds timeout) const
 {

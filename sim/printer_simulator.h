@@ -74,6 +74,8 @@ public:
     /// The bytes of each connection to the printer's print port that has ended,
     /// in order, each cut to SimulatorOptions::keptJobBytes.
     std::vector<ByteString> printJobs(const std::string& printerAddress) const;
+    /// How each of those connections ended, in the same order.
+    std::vector<JobEnd> jobEnds(const std::string& printerAddress) const;
     /// Waits until the printer has received at least count datagrams in all; false on time-out.
     bool waitForDatagrams(const std::string& printerAddress, std::size_t count,
                           std::chrono::milliseconds timeout) const;

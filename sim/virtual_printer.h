@@ -33,8 +33,18 @@ struct PrintPortHabits {
     std::optional<std::size_t> closeAfter{};
     // Resets the connection once it has read this many bytes of a job.
     std::optional<std::size_t> resetAfter{};
+    // Reads each job to its end, then resets the connection instead of
+    // closing it, as some printers do once they hold the whole job.
+    bool resetsAtEnd = false;
 
     friend bool operator==(const PrintPortHabits&, const PrintPortHabits&) = default;
+};
+
+/// How a job's connection ended, as the printer saw it.
+enum class JobEnd {
+    EndOfStream, // the client closed its side: an orderly end of job
+    Reset,       // the client reset the connection: the job is incomplete
+    HungUp,      // the printer hung up itself (close-after, reset-after)
 };
 
 /// Bytes between two status reports of a printer that talks back.

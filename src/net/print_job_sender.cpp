@@ -29,7 +29,8 @@ const char* const kClosedGracefully = "La connexion s'est terminée proprement."
 
 // Windows-sockets numbers of the failures the sender decides on itself.
 constexpr int kConnectionAborted = 10053; // cut short at shutdown
-constexpr int kTimedOut = 10060;          // the printer took nothing for the whole patience
+constexpr int kConnectionReset = 10054;
+constexpr int kTimedOut = 10060; // no connection within the bound, or nothing taken for the whole patience
 
 // Acknowledgements raise no event, so while the last bytes travel the send
 // queue is looked at this often; otherwise only the patience is checked, at
@@ -101,6 +102,21 @@ bool PrintJobSender::finishForShutdown(std::chrono::milliseconds bound)
     return true;
 }
 
+std::optional<PrintJobSender::CutJob> PrintJobSender::abandon()
+{
+    queue_.clear();
+    std::optional<CutJob> cut;
+    if (current_) {
+        const bool whole = acknowledgedWhole();
+        if (!whole)
+            cut = CutJob{current_->id, acknowledgedBytes(), current_->bytes.size()};
+        endConnection(whole);
+        current_.reset();
+    }
+    announceBusy();
+    return cut;
+}
+
 // Jobs always start from the event loop, never inside submit() or inside an
 // outcome signal, so every outcome reaches slots connected after submit()
 // and no slot is re-entered by the next job.
@@ -146,6 +162,7 @@ void PrintJobSender::connectSocket()
         throw socketErrorFromErrno(errno);
     // Connected at once or not, the outcome is read when it turns writable.
     waitingWritable_ = true;
+    noteProgress();
     watch();
 }
 
@@ -159,6 +176,13 @@ void PrintJobSender::pump(bool writable)
             finishJob(std::nullopt);
         else
             watch();
+    } catch (const SocketError& error) {
+        // A printer that holds the whole job may reset the connection rather
+        // than close it; the job is delivered all the same.
+        if (error.number() == kConnectionReset && acknowledgedWhole())
+            finishJob(std::nullopt);
+        else
+            finishJob(QString::fromUtf8(error.what()));
     } catch (const NetworkError& error) {
         finishJob(QString::fromUtf8(error.what()));
     }
@@ -169,8 +193,11 @@ void PrintJobSender::pump(bool writable)
 bool PrintJobSender::advance(bool writable)
 {
     if (phase_ == Phase::Connecting) {
-        if (!writable)
+        if (!writable) {
+            if (connectBound_ && Clock::now() - lastProgress_ >= *connectBound_)
+                throw SocketError(kTimedOut);
             return false;
+        }
         throwPendingError();
         phase_ = Phase::Writing;
         noteProgress();
@@ -248,6 +275,27 @@ bool PrintJobSender::delivered()
     throw SocketError(kTimedOut);
 }
 
+// What the printer has acknowledged of the job. The send queue holds what it
+// has not, and the end of stream once it is sent, which is no byte of the
+// job. A connection the printer has reset still answers this.
+std::size_t PrintJobSender::acknowledgedBytes() const
+{
+    if (phase_ == Phase::Connecting)
+        return 0;
+    int queued = 0;
+    if (::ioctl(fd_, SIOCOUTQ, &queued) < 0)
+        return 0;
+    if (phase_ == Phase::Delivering)
+        queued = std::max(queued - 1, 0);
+    return written_ - std::min(std::size_t(queued), written_);
+}
+
+bool PrintJobSender::acknowledgedWhole() const
+{
+    return current_ && phase_ != Phase::Connecting && written_ == current_->bytes.size()
+           && acknowledgedBytes() == written_;
+}
+
 void PrintJobSender::throwPendingError() const
 {
     int error = 0;
@@ -302,7 +350,12 @@ void PrintJobSender::watch()
     writable_->setEnabled(waitingWritable_);
     readable_->setEnabled(phase_ != Phase::Connecting && !peerClosed_);
     if (phase_ == Phase::Connecting) {
-        tick_->stop();
+        // The system reports the connect's outcome as an event; only a bound
+        // of our own needs watching.
+        if (connectBound_ && !tick_->isActive())
+            tick_->start(kWritingPollInterval);
+        else if (!connectBound_)
+            tick_->stop();
         return;
     }
     // Once all is acknowledged only the patience is left to watch: the
@@ -313,7 +366,7 @@ void PrintJobSender::watch()
         tick_->start(interval);
 }
 
-void PrintJobSender::closeSocket()
+void PrintJobSender::closeSocket(bool reset)
 {
     tick_->stop();
     // The notifiers may be the ones whose signal is running now, so they go
@@ -326,22 +379,33 @@ void PrintJobSender::closeSocket()
         }
     }
     if (fd_ >= 0) {
+        if (reset) {
+            const linger abort{1, 0}; // the close sends a reset, not an end of stream
+            ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
         ::close(fd_);
         fd_ = -1;
     }
 }
 
-void PrintJobSender::finishJob(const std::optional<QString>& failure)
+// A delivered job's connection ends in order: what the printer sent last goes
+// first, since unread bytes would make the close a reset. Any other job is
+// reset, so that the printer does not take the bytes it got for a whole job
+// and print them as one.
+void PrintJobSender::endConnection(bool delivered)
 {
-    // What the printer sent last goes first, so that the close is an orderly
-    // one rather than a reset wherever the printer lets it.
-    if (fd_ >= 0 && phase_ != Phase::Connecting) {
+    if (delivered && fd_ >= 0 && phase_ != Phase::Connecting) {
         try {
             discardIncoming();
         } catch (const NetworkError&) {
         }
     }
-    closeSocket();
+    closeSocket(!delivered);
+}
+
+void PrintJobSender::finishJob(const std::optional<QString>& failure)
+{
+    endConnection(!failure);
     const Job job = std::move(*current_);
     current_.reset();
     if (failure)

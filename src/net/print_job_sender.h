@@ -34,13 +34,28 @@ namespace receiptnet::net {
 /// Everything runs on the event loop of the thread that owns the sender, so
 /// a slow or stalled printer never freezes a window. Jobs submitted meanwhile
 /// wait their turn: they run one after another in submission order, never two
-/// at once. A connect lasts until the system gives up.
+/// at once. A connect lasts until the system gives up, unless a connect
+/// bound is set.
+///
+/// A job whose every byte the printer has acknowledged is sent, whatever the
+/// printer does with the connection afterwards: some printers reset it
+/// instead of closing it once they hold the whole job. A job that ends any
+/// other way, cut short, timed out or abandoned, has its connection closed
+/// with a reset rather than an end of stream, so that the printer can tell
+/// it from a whole job.
 class PrintJobSender : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 public:
     /// Numbers the jobs, so that outcomes can be matched to submissions.
     using JobId = quint64;
+
+    /// A job that abandon() cut short.
+    struct CutJob {
+        JobId id;
+        std::size_t acknowledged; ///< bytes the printer had acknowledged
+        std::size_t size;         ///< bytes in the whole job
+    };
 
     /// How long the destructor lets the running job finish before cutting it.
     static constexpr std::chrono::milliseconds kShutdownBound{10000};
@@ -69,12 +84,22 @@ public:
     /// For an owner about to go away: drops the jobs not yet started and
     /// finishes the running one, blocking the calling thread (without the
     /// event loop) for at most bound. A job still unfinished then is reported
-    /// failed with socket error 10053 and its connection closed. Returns true
+    /// failed with socket error 10053 and its connection reset. Returns true
     /// when no job was cut short. The sender stays usable afterwards.
     bool finishForShutdown(std::chrono::milliseconds bound);
 
+    /// Drops the jobs not yet started and ends the running one at once: a job
+    /// the printer has acknowledged whole ends as sent, anything less is cut
+    /// and its connection reset. Nothing is signalled: the caller asked for
+    /// it, and is told what was cut.
+    std::optional<CutJob> abandon();
+
     /// Overrides kDefaultDeliveryPatience, from the next job on.
     void setDeliveryPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+    /// How long a connect may take before the job fails with socket error
+    /// 10060; nullopt (the default) leaves it to the system. From the next
+    /// job on.
+    void setConnectBound(std::optional<std::chrono::milliseconds> bound) { connectBound_ = bound; }
 
     /// True while a job runs or waits.
     bool isBusy() const { return current_.has_value() || !queue_.empty(); }
@@ -106,11 +131,14 @@ private:
     bool advance(bool writable);
     bool writeRemaining();
     bool delivered();
+    std::size_t acknowledgedBytes() const;
+    bool acknowledgedWhole() const;
     void discardIncoming();
     void throwPendingError() const;
     void noteProgress();
     void watch();
-    void closeSocket();
+    void closeSocket(bool reset);
+    void endConnection(bool delivered);
     void finishJob(const std::optional<QString>& failure);
     void announceBusy();
 
@@ -123,6 +151,7 @@ private:
     int unacknowledged_ = 0;
     Clock::time_point lastProgress_;
     std::chrono::milliseconds patience_ = kDefaultDeliveryPatience;
+    std::optional<std::chrono::milliseconds> connectBound_;
     int fd_ = -1;
     QPointer<QSocketNotifier> writable_;
     QPointer<QSocketNotifier> readable_;

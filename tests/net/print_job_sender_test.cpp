@@ -3,6 +3,8 @@
 
 #include "net/print_job_sender.h"
 
+#include "sim/file_descriptor.h"
+#include "sim/ipv4_address.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
 
@@ -10,8 +12,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -175,6 +180,7 @@ const std::vector<ByteString> kJobsOfEveryKind{
 };
 
 const QString kReset = QString::fromUtf8("Erreur de socket # 10054\r\nConnexion réinitialisée par le correspondant.");
+const QString kTimedOut = QString::fromUtf8("Erreur de socket # 10060\r\nDélai de connexion dépassé.");
 
 struct HabitCase {
     const char* name;
@@ -183,13 +189,11 @@ struct HabitCase {
 
 class PrintJobSenderHabitTest : public PrintJobSenderTest, public ::testing::WithParamInterface<HabitCase> {};
 
-// Each job either reaches the printer whole and is reported sent, or is
-// reported as a reset exactly when the printer hung up before its end.
-TEST_P(PrintJobSenderHabitTest, EveryJobArrivesWholeOrIsReportedAsAReset)
+// Printers that take every job whole, whatever else they do: each job
+// arrives exactly, ends in order, and is reported sent.
+TEST_P(PrintJobSenderHabitTest, EveryJobArrivesWholeAndIsReportedSent)
 {
-    const sim::PrintPortHabits& habits = GetParam().habits;
-    simulator.modify(printer, [&](sim::VirtualPrinter& p) { p.printPortHabits = habits; });
-    const std::size_t hangUp = std::min(habits.closeAfter.value_or(SIZE_MAX), habits.resetAfter.value_or(SIZE_MAX));
+    simulator.modify(printer, [&](sim::VirtualPrinter& p) { p.printPortHabits = GetParam().habits; });
     for (const auto& job : kJobsOfEveryKind)
         sender.submit(printer, job);
 
@@ -199,13 +203,10 @@ TEST_P(PrintJobSenderHabitTest, EveryJobArrivesWholeOrIsReportedAsAReset)
     for (std::size_t i = 0; i < kJobsOfEveryKind.size(); ++i) {
         const ByteString& job = kJobsOfEveryKind[i];
         SCOPED_TRACE("job of " + std::to_string(job.size()) + " bytes");
-        // A printer that closes right after the last byte ends the job as
-        // a printer should; one that resets there has still reset it.
-        const bool whole = job.size() <= habits.closeAfter.value_or(SIZE_MAX)
-                           && job.size() < habits.resetAfter.value_or(SIZE_MAX);
-        EXPECT_EQ(recorder.outcomes[i].second, whole ? Outcome(qint64(job.size())) : Outcome(kReset));
-        EXPECT_TRUE(received[i] == job.substr(0, hangUp));
+        EXPECT_EQ(recorder.outcomes[i].second, Outcome(qint64(job.size())));
+        EXPECT_TRUE(received[i] == job);
     }
+    EXPECT_EQ(simulator.jobEnds(printer), std::vector(kJobsOfEveryKind.size(), sim::JobEnd::EndOfStream));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,20 +215,148 @@ INSTANTIATE_TEST_SUITE_P(
                       HabitCase{"TalksBack", {.talksBack = true}},
                       HabitCase{"ReadsSlowly", {.bytesPerSecond = 8 << 20}},
                       HabitCase{"TalksBackAndReadsSlowly", {.talksBack = true, .bytesPerSecond = 8 << 20}},
-                      HabitCase{"ClosesAfter16Bytes", {.closeAfter = 16}},
-                      HabitCase{"TalksBackAndClosesAfter16Bytes", {.talksBack = true, .closeAfter = 16}},
-                      HabitCase{"ResetsAfter16Bytes", {.resetAfter = 16}},
-                      HabitCase{"ClosesAtOnce", {.closeAfter = 0}}),
+                      HabitCase{"ResetsAtEnd", {.resetsAtEnd = true}},
+                      HabitCase{"TalksBackReadsSlowlyAndResetsAtEnd",
+                                {.talksBack = true, .bytesPerSecond = 8 << 20, .resetsAtEnd = true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrintJobSenderTest, PrinterThatTakesNothingForThePatienceFailsTheJobWith10060)
+// A printer that hangs up: the job counts as sent exactly when the printer
+// had acknowledged every byte of it first. The job is far larger than what
+// the printer's system takes ahead of its reading, so a hang-up midway comes
+// before the end is acknowledged.
+struct HangUpCase {
+    const char* name;
+    sim::PrintPortHabits habits;
+    std::size_t kept; // bytes the printer files
+    bool sent;
+};
+
+class PrintJobSenderHangUpTest : public PrintJobSenderTest, public ::testing::WithParamInterface<HangUpCase> {};
+
+constexpr std::size_t kLargeJob = 1 << 20;
+constexpr std::size_t kMidJob = 64 << 10;
+
+TEST_P(PrintJobSenderHangUpTest, JobIsSentOnlyWhenAcknowledgedWholeBeforeTheHangUp)
+{
+    const HangUpCase& hangUp = GetParam();
+    simulator.modify(printer, [&](sim::VirtualPrinter& p) { p.printPortHabits = hangUp.habits; });
+    const ByteString job(kLargeJob, '\x5A');
+    sender.submit(printer, job);
+    sender.submit(printer, "next"s);
+
+    ASSERT_TRUE(waitForOutcomes(2));
+    EXPECT_EQ(recorder.outcomes[0].second, hangUp.sent ? Outcome(qint64(job.size())) : Outcome(kReset));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 2, 5s));
+    EXPECT_TRUE(simulator.printJobs(printer)[0] == job.substr(0, hangUp.kept));
+    EXPECT_EQ(simulator.jobEnds(printer)[0], sim::JobEnd::HungUp);
+    // The next job is untouched by the last one's end.
+    EXPECT_EQ(recorder.outcomes[1].second, Outcome(qint64(4)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrintJobSenderHangUpTest,
+    ::testing::Values(HangUpCase{"ResetsMidJob", {.resetAfter = kMidJob}, kMidJob, false},
+                      HangUpCase{"ClosesMidJob", {.closeAfter = kMidJob}, kMidJob, false},
+                      HangUpCase{"TalksBackAndClosesMidJob", {.talksBack = true, .closeAfter = kMidJob}, kMidJob, false},
+                      HangUpCase{"ResetsAtTheLastByte", {.resetAfter = kLargeJob}, kLargeJob, true},
+                      HangUpCase{"ClosesAtTheLastByte", {.closeAfter = kLargeJob}, kLargeJob, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A job that ends short of delivery is reset, never ended in order, so that
+// the printer can tell it from a whole one. Each row cuts a 64 MiB job to a
+// printer that reads nothing until the cut, then listens again.
+struct CutCase {
+    const char* name;
+    std::function<void(PrintJobSender&)> cut;
+    std::optional<QString> reported; // nullopt: nothing is signalled
+};
+
+class PrintJobSenderCutTest : public PrintJobSenderTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(PrintJobSenderCutTest, CutJobEndsWithAResetThePrinterSees)
 {
     setPrintPort(printer, sim::PrintPort::Stall);
     sender.setDeliveryPatience(300ms);
     sender.submit(printer, ByteString(64 << 20, 'x'));
+    spinFor(50);
+    GetParam().cut(sender);
+    ASSERT_TRUE(spinUntil([&] { return !sender.isBusy(); }, kGiveUpMilliseconds));
+    if (GetParam().reported) {
+        ASSERT_EQ(recorder.outcomes.size(), 1u);
+        EXPECT_EQ(recorder.outcomes[0].second, Outcome(*GetParam().reported));
+    } else {
+        EXPECT_TRUE(recorder.outcomes.empty());
+    }
+
+    setPrintPort(printer, sim::PrintPort::Listen);
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_EQ(simulator.jobEnds(printer), std::vector{sim::JobEnd::Reset});
+    EXPECT_LT(simulator.printJobs(printer)[0].size(), std::size_t(64 << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, PrintJobSenderCutTest,
+    ::testing::Values(
+        CutCase{"NothingTakenForThePatience", [](PrintJobSender&) {}, kTimedOut},
+        CutCase{"ShutdownBoundPassed", [](PrintJobSender& s) { s.finishForShutdown(10ms); },
+                QString::fromUtf8("Erreur de socket # 10053\r\nConnexion interrompue par le logiciel.")},
+        CutCase{"Abandoned",
+                [](PrintJobSender& s) {
+                    const auto cut = s.abandon();
+                    ASSERT_TRUE(cut.has_value());
+                    EXPECT_EQ(cut->size, std::size_t(64 << 20));
+                    EXPECT_LT(cut->acknowledged, cut->size);
+                },
+                std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A printer reading slowly but steadily takes far longer than the patience
+// and still gets its job: the patience bounds a pause, not the job.
+TEST_F(PrintJobSenderTest, SlowButSteadyPrinterOutlastsThePatience)
+{
+    simulator.modify(printer, [](sim::VirtualPrinter& p) { p.printPortHabits = {.bytesPerSecond = 1 << 20}; });
+    sender.setDeliveryPatience(500ms);
+    const ByteString job(2 << 20, 'y');
+    sender.submit(printer, job);
     ASSERT_TRUE(waitForOutcomes(1));
-    EXPECT_EQ(recorder.outcomes[0].second,
-              Outcome(QString::fromUtf8("Erreur de socket # 10060\r\nDélai de connexion dépassé.")));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(qint64(job.size())));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_TRUE(simulator.printJobs(printer)[0] == job);
+}
+
+// Abandoning a job the printer already holds whole cuts nothing: it ends in
+// order, as sent.
+TEST_F(PrintJobSenderTest, AbandoningAJobAcknowledgedWholeEndsItInOrder)
+{
+    setPrintPort(printer, sim::PrintPort::Stall);
+    sender.submit(printer, "small"s);
+    spinFor(100);
+    EXPECT_FALSE(sender.abandon().has_value());
+    EXPECT_FALSE(sender.isBusy());
+    setPrintPort(printer, sim::PrintPort::Listen);
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_EQ(simulator.printJobs(printer), std::vector<ByteString>{"small"});
+    EXPECT_EQ(simulator.jobEnds(printer), std::vector{sim::JobEnd::EndOfStream});
+    EXPECT_TRUE(recorder.outcomes.empty());
+}
+
+// An address whose connection attempts go unanswered: a listener whose
+// backlog is full drops every further SYN, as a host behind a filter does.
+TEST_F(PrintJobSenderTest, ConnectThatGetsNoAnswerFailsWith10060AtTheBound)
+{
+    const std::string host = "127.0.0.77";
+    constexpr std::uint16_t port = 9911;
+    sim::FileDescriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = sim::socketAddress(host, port);
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener.get(), 0), 0);
+    sim::FileDescriptor filler(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(::connect(filler.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    sender.setConnectBound(300ms);
+    sender.submit(host, "lost"s, port);
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(kTimedOut));
 }
 
 // The printer's system has acknowledged every byte; the printer itself never
