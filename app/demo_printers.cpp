@@ -15,7 +15,7 @@ sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
     options.loopbackSendersOnly = true;
     options.jobFolder = jobFolder;
     // A newcomer with no printer sees the receipts the buttons made.
-    options.jobFiled = [](const std::filesystem::path& jobFile) {
+    options.jobFiled = [](const std::filesystem::path& jobFile, sim::JobEnd) {
         render::drawJobBeside(jobFile, "receiptnet");
     };
     return options;

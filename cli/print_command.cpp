@@ -4,6 +4,7 @@
 #include "cli_command.h"
 #include "command_line.h"
 #include "file_job_options.h"
+#include "stop_signals.h"
 
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -22,6 +25,20 @@ namespace {
 
 // The window's picture, built into the program.
 const char* const kBuiltInPicture = ":/pictures/logo.bmp";
+// Scripts should not hang for the two minutes and more that the system
+// spends on a connect nobody answers; a printer reading at its print speed
+// takes some bytes every second, so this only ends jobs that are stuck.
+const char* const kDefaultTimeoutSeconds = "30";
+constexpr double kLongestTimeoutSeconds = 3600;
+
+// A printer prints a line once its line feed comes; text without one would
+// wait in the printer for the next job.
+QString endedWithLineFeed(QString text)
+{
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
+}
 
 printing::FixedPrintJobs fixedPrintJobs()
 {
@@ -45,7 +62,10 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption portOption("port", "TCP port to send to (default 9100), e.g. a simulated printer's.",
                                         "N", QString::number(printing::kRawPrintPort));
     const QCommandLineOption textOption(
-        "text", "Plain text job: line feeds become CR LF, characters Windows-1252 bytes.", "TEXT");
+        "text",
+        "Plain text job: a line feed is added at the end when there is none, line feeds become CR LF, "
+        "characters Windows-1252 bytes.",
+        "TEXT");
     const QCommandLineOption bitmapOption("bitmap", "Raster image of the built-in picture (GS v 0).");
     const QCommandLineOption cutOption("cut", "Partial paper cut (ESC i).");
     const QCommandLineOption drawerOption("drawer", "Cash drawer pulse on pin 2 (ESC p).");
@@ -54,8 +74,13 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption qrOption("qr", "QR code (model 2, level M) of TEXT as UTF-8 (GS ( k), then a line feed.",
                                       "TEXT");
     const QCommandLineOption qrSizeOption("qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4");
+    const QCommandLineOption timeoutOption(
+        "timeout",
+        "Seconds the connect may take, and then the printer may go without taking a byte, before the job fails "
+        "with socket error 10060 (default 30).",
+        "SECONDS", kDefaultTimeoutSeconds);
     parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption,
-                       qrOption, qrSizeOption});
+                       qrOption, qrSizeOption, timeoutOption});
     const FileJobOptions fileJobs;
     fileJobs.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
@@ -69,6 +94,13 @@ int runPrint(const QStringList& arguments)
     const auto port = portNumber(parser.value(portOption));
     if (!port) {
         std::fprintf(stderr, "receiptnet-cli print: --port needs a number from 1 to 65535\n");
+        return 2;
+    }
+    bool validTimeout = false;
+    const double timeoutSeconds = parser.value(timeoutOption).toDouble(&validTimeout);
+    if (!validTimeout || !std::isfinite(timeoutSeconds) || timeoutSeconds <= 0
+        || timeoutSeconds > kLongestTimeoutSeconds) {
+        std::fprintf(stderr, "receiptnet-cli print: --timeout needs a number of seconds above 0, up to 3600\n");
         return 2;
     }
     const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
@@ -94,7 +126,7 @@ int runPrint(const QStringList& arguments)
     if (fromFile)
         job = std::move(*fromFile);
     else if (parser.isSet(textOption))
-        job = printing::plainTextJob(parser.value(textOption).toStdU16String());
+        job = printing::plainTextJob(endedWithLineFeed(parser.value(textOption)).toStdU16String());
     else if (parser.isSet(bitmapOption))
         job = fixed.FBitmapCommand;
     else if (parser.isSet(cutOption))
@@ -109,9 +141,13 @@ int runPrint(const QStringList& arguments)
         return *exitCode;
 
     net::PrintJobSender sender;
+    const auto timeout = std::chrono::milliseconds(std::llround(std::ceil(timeoutSeconds * 1000)));
+    sender.setConnectBound(timeout);
+    sender.setDeliveryPatience(timeout);
     int exitCode = 0;
+    const auto reportSent = [&](std::size_t bytes) { std::printf("%zu bytes sent to %s:%u\n", bytes, printer.c_str(), unsigned(*port)); };
     QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {
-        std::printf("%lld bytes sent to %s:%u\n", static_cast<long long>(bytes), printer.c_str(), unsigned(*port));
+        reportSent(std::size_t(bytes));
         QCoreApplication::quit();
     });
     QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
@@ -119,8 +155,25 @@ int runPrint(const QStringList& arguments)
         exitCode = 1;
         QCoreApplication::quit();
     });
+    const QuitOnStopSignals stopSignals;
+    const std::size_t jobSize = job.size();
     sender.submit(printer, std::move(job), *port);
     QCoreApplication::exec();
+    // Still sending: a stop signal ended the wait. The job is cut with a
+    // reset, so that the printer does not take its first part for a whole
+    // job, unless the printer already holds all of it.
+    if (sender.isBusy()) {
+        const auto cut = sender.abandon();
+        if (!cut) {
+            reportSent(jobSize);
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "receiptnet-cli print: stopped; the job to %s:%u was cut after %zu of its %zu bytes were "
+                     "acknowledged, and its connection reset\n",
+                     printer.c_str(), unsigned(*port), cut->acknowledged, cut->size);
+        return 1;
+    }
     return exitCode;
 }
 

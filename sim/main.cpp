@@ -49,7 +49,9 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
   --printers N        number of printers (default 2)
   --jobs DIR          write every print job to DIR/<address>-<nnnn>.bin and
                       the receipt it prints beside it, <address>-<nnnn>.png
-                      (DIR is made if missing; jobs are not kept in memory)
+                      (DIR is made if missing; jobs are not kept in memory);
+                      a job whose connection the client reset is named on
+                      standard output
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
   --model NAME        model name every printer reports (default TM-T88V)
@@ -312,7 +314,14 @@ int main(int argc, char** argv)
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             receiptnet::program::useRuntimeFolderQuietly();
             pictures = std::make_unique<QGuiApplication>(argc, argv);
-            options.jobFiled = [](const std::filesystem::path& jobFile) {
+            options.jobFiled = [](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
+                // A printer prints what it got, but only the client's reset
+                // tells that the job was cut: worth a line of its own.
+                if (end == receiptnet::sim::JobEnd::Reset) {
+                    std::printf("%s: the client reset the connection, the job is incomplete\n",
+                                jobFile.filename().c_str());
+                    std::fflush(stdout);
+                }
                 receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim");
             };
         }

@@ -11,7 +11,7 @@
 namespace receiptnet::sim {
 
 PrinterFleet::PrinterFleet(std::filesystem::path jobFolder, std::size_t keptJobBytes,
-                           std::function<void(const std::filesystem::path&)> jobFiled)
+                           std::function<void(const std::filesystem::path&, JobEnd)> jobFiled)
     : jobFolder_(std::move(jobFolder))
     , keptJobBytes_(keptJobBytes)
     , jobFiled_(std::move(jobFiled))
@@ -154,7 +154,7 @@ void PrinterFleet::addJob(std::size_t printer, JobRecorder job, JobEnd end)
     }
     // Outside the lock, so that observers are not held up by what it does.
     if (jobFiled_ && !filed.empty())
-        jobFiled_(filed);
+        jobFiled_(filed, end);
 }
 
 std::filesystem::path PrinterFleet::jobFileName(const Entry& entry) const

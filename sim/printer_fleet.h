@@ -53,7 +53,7 @@ public:
     /// and the first keptJobBytes of each stay in memory for printJobs().
     explicit PrinterFleet(std::filesystem::path jobFolder,
                           std::size_t keptJobBytes = std::numeric_limits<std::size_t>::max(),
-                          std::function<void(const std::filesystem::path&)> jobFiled = {});
+                          std::function<void(const std::filesystem::path&, JobEnd)> jobFiled = {});
 
     /// Adds a printer; throws std::invalid_argument when its address is taken.
     void add(VirtualPrinter printer);
@@ -109,7 +109,7 @@ private:
 
     std::filesystem::path jobFolder_;
     std::size_t keptJobBytes_;
-    std::function<void(const std::filesystem::path&)> jobFiled_; // see SimulatorOptions
+    std::function<void(const std::filesystem::path&, JobEnd)> jobFiled_; // see SimulatorOptions
     std::uint64_t jobsStarted_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

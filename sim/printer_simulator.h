@@ -42,9 +42,10 @@ struct SimulatorOptions {
     // it can, and a benchmark shows the client's own ceiling instead.
     bool pacedReplies = true;
     // Called on the print port's thread once a finished job's file is in
-    // place under its final name, e.g. to draw a picture of it beside. Every
-    // print port waits while it runs, so it must be quick.
-    std::function<void(const std::filesystem::path& jobFile)> jobFiled{};
+    // place under its final name, with how its connection ended, e.g. to draw
+    // a picture of it beside. Every print port waits while it runs, so it
+    // must be quick.
+    std::function<void(const std::filesystem::path& jobFile, JobEnd end)> jobFiled{};
 };
 
 /// Runs its own threads once started. Observing and modify() are safe from

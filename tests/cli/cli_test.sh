@@ -41,8 +41,9 @@ check "an address that is not ours exits 1" test $? -eq 1
 check "with the socket error on standard error" grep -qx 'Erreur de socket # 10049' "$work/err"
 
 "$cli" print --printer 127.0.0.2 --text "$(printf 'Café\nligne 2')" >"$work/out"
-check "print --text reports the bytes" grep -qx '13 bytes sent to 127.0.0.2:9100' "$work/out"
-check "the printer got CR LF and Windows-1252" cmp -s "$work/jobs/127.0.0.2-0001.bin" <(printf 'Caf\xe9\r\nligne 2')
+check "print --text reports the bytes" grep -qx '15 bytes sent to 127.0.0.2:9100' "$work/out"
+check "the printer got CR LF, Windows-1252 and a last line feed" \
+  cmp -s "$work/jobs/127.0.0.2-0001.bin" <(printf 'Caf\xe9\r\nligne 2\r\n')
 "$cli" print --printer 127.0.0.2 --bitmap >/dev/null
 check "print --bitmap sends the 882-byte raster command" test "$(stat -c %s "$work/jobs/127.0.0.2-0002.bin")" -eq 882
 
@@ -70,14 +71,47 @@ restart_printers() { # the same two printers, with more options
 restart_printers --jobs "$work/slow" --talk-back --read-rate 400000
 long_text=$(head -c 120000 /dev/zero | tr '\0' 'x')
 "$cli" print --printer 127.0.0.2 --text "$long_text" >"$work/out"
-check "a talking, slow printer: all 120000 bytes reported sent" grep -qx '120000 bytes sent to 127.0.0.2:9100' "$work/out"
-check "and all of them arrived" test "$(stat -c %s "$work/slow/127.0.0.2-0001.bin")" -eq 120000
+check "a talking, slow printer: all 120002 bytes (with the last CR LF) reported sent" grep -qx '120002 bytes sent to 127.0.0.2:9100' "$work/out"
+check "and all of them arrived" test "$(stat -c %s "$work/slow/127.0.0.2-0001.bin")" -eq 120002
 
-restart_printers --reset-after 1000
-"$cli" print --printer 127.0.0.2 --text "$long_text" >"$work/out" 2>"$work/err"
-check "a printer that resets midway: exit 1" test $? -eq 1
-check "with the reset's message" grep -qx 'Connexion réinitialisée par le correspondant.' "$work/err"
-check "and nothing reported sent" test ! -s "$work/out"
+# Printers that hang up, and printers slower than --timeout. One row each:
+# simulator habits | print options | exit code | the line it prints (standard
+# output when it exits 0, else the last line on standard error).
+mib="$work/mib.bin"
+head -c 1048576 /dev/zero | tr '\0' 'z' >"$mib"
+reset_text='Connexion réinitialisée par le correspondant.'
+while IFS='|' read -r habits options status line; do
+  restart_printers --jobs "$work/habits" $habits
+  # shellcheck disable=SC2086 # the options are words
+  "$cli" print --printer 127.0.0.2 $options >"$work/out" 2>"$work/err"
+  got=$?
+  shown=$( [ "$got" -eq 0 ] && cat "$work/out" || tail -n 1 "$work/err")
+  check "sim $habits, print $options: exit $status ($got), '$line'" test "$got" -eq "$status" -a "$shown" = "$line"
+done <<EOF_ROWS
+--reset-at-end|--text hello|0|7 bytes sent to 127.0.0.2:9100
+--reset-at-end|--cut|0|3 bytes sent to 127.0.0.2:9100
+--reset-at-end|--file $mib|0|1048576 bytes sent to 127.0.0.2:9100
+--reset-after 1000|--file $mib|1|$reset_text
+--close-after 1000|--file $mib|1|$reset_text
+--read-rate 400000|--file $mib --timeout 1|0|1048576 bytes sent to 127.0.0.2:9100
+--read-rate 1|--file $mib --timeout 1|1|Délai de connexion dépassé.
+EOF_ROWS
+
+# A stop signal cuts the job: the command says which, and the printer sees
+# the connection reset rather than an ordinary end of job.
+for signal in INT TERM; do
+  restart_printers --jobs "$work/stopped-$signal" --read-rate 200000
+  "$cli" print --printer 127.0.0.2 --file "$mib" >"$work/out" 2>"$work/err" &
+  cli_pid=$!
+  for _ in $(seq 100); do compgen -G "$work/stopped-$signal/.arriving-*" >/dev/null && break; sleep 0.1; done
+  sleep 0.3
+  kill -"$signal" "$cli_pid"; wait "$cli_pid"
+  check "SIG$signal cuts the job with exit 1" test $? -eq 1
+  check "and names the job cut" \
+    grep -qE '^receiptnet-cli print: stopped; the job to 127.0.0.2:9100 was cut after [0-9]+ of its 1048576 bytes were acknowledged, and its connection reset$' "$work/err"
+  for _ in $(seq 100); do grep -q 'the client reset' "$work/sim.out" && break; sleep 0.1; done
+  check "the printer saw the reset" grep -qx '127.0.0.2-0001.bin: the client reset the connection, the job is incomplete' "$work/sim.out"
+done
 
 # Controls of both ranges in a printer's text: ESC, and 0x9D, which
 # Windows-1252 leaves undefined and so decodes to the C1 control U+009D.
