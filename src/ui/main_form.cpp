@@ -5,6 +5,7 @@
 #include "printing/pixel_image.h"
 #include "text/cp1252.h"
 #include "ui/cut_text_tooltip_delegate.h"
+#include "ui/documentation_file.h"
 #include "ui/error_guard.h"
 #include "ui/fixed_row_height_delegate.h"
 #include "ui/language_switch.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QImage>
 #include <QScreen>
 #include <QUrl>
@@ -265,8 +265,12 @@ void TMainForm::Image2Click(QObject* sender)
 void TMainForm::Label3Click()
 {
     QUrl address(QString::fromUtf8(kWebAddress));
-    if (address.isRelative())
-        address = QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(address.path()));
+    if (address.isRelative()) {
+        const QString file = documentationFile(QCoreApplication::applicationDirPath(), address.path());
+        if (file.isEmpty())
+            return;
+        address = QUrl::fromLocalFile(file);
+    }
     // Without a browser nothing opens, and there is nothing to tell the user.
     QDesktopServices::openUrl(address);
 }

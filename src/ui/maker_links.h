@@ -10,7 +10,7 @@ namespace receiptnet::ui {
 extern const char* const kNoticeText;
 
 /// The web link (Label3): its caption and the address it opens; a relative
-/// address is a file relative to the program's folder.
+/// address names a file of the program's documentation (documentationFile()).
 extern const char* const kWebCaption;
 extern const char* const kWebAddress;
 
