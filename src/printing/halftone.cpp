@@ -5,37 +5,69 @@
 namespace receiptnet::printing {
 namespace {
 
-constexpr std::uint8_t kLeftmostDot = 0x80;
 constexpr int kWhite = 255;
 constexpr int kMiddleGrey = 128;
+constexpr std::size_t kDotsPerByte = 8;
 
-PackedDots blankDots(const GrayImage& picture)
-{
-    PackedDots dots{picture.width, picture.height, {}};
-    dots.bytes.assign(dots.bytesPerRow() * dots.height, 0);
-    return dots;
-}
+// Dots given in reading order become bytes as they come, appended into room
+// reserved once: no byte is cleared first only to be overwritten, which on
+// a tall picture costs as much as deciding the dots.
+class DotRows {
+public:
+    explicit DotRows(const GrayImage& picture) : dots_{picture.width, picture.height, {}}
+    {
+        dots_.bytes.reserve(dots_.bytesPerRow() * dots_.height);
+    }
 
-void setDot(PackedDots& dots, std::size_t x, std::size_t y)
-{
-    dots.bytes[y * dots.bytesPerRow() + x / 8] |= std::uint8_t(kLeftmostDot >> (x % 8));
-}
+    void add(bool printed)
+    {
+        byte_ = std::uint8_t(byte_ << 1 | std::uint8_t(printed));
+        if (++filled_ == kDotsPerByte)
+            flush();
+    }
+
+    // The last byte of a row that is not a whole number of bytes leaves
+    // its low bits, past the edge, unprinted.
+    void endRow()
+    {
+        if (filled_ == 0)
+            return;
+        byte_ = std::uint8_t(byte_ << (kDotsPerByte - filled_));
+        flush();
+    }
+
+    PackedDots take() { return std::move(dots_); }
+
+private:
+    void flush()
+    {
+        dots_.bytes.push_back(byte_);
+        byte_ = 0;
+        filled_ = 0;
+    }
+
+    PackedDots dots_;
+    std::uint8_t byte_ = 0;
+    std::size_t filled_ = 0;
+};
 
 } // namespace
 
 PackedDots thresholdDots(const GrayImage& picture, std::uint8_t threshold)
 {
-    PackedDots dots = blankDots(picture);
-    for (std::size_t y = 0; y < picture.height; ++y)
+    DotRows rows(picture);
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        const std::uint8_t* levels = picture.levels.data() + y * picture.width;
         for (std::size_t x = 0; x < picture.width; ++x)
-            if (picture.levels[y * picture.width + x] < threshold)
-                setDot(dots, x, y);
-    return dots;
+            rows.add(levels[x] < threshold);
+        rows.endRow();
+    }
+    return rows.take();
 }
 
 PackedDots ditheredDots(const GrayImage& picture)
 {
-    PackedDots dots = blankDots(picture);
+    DotRows rows(picture);
     // Errors in sixteenths, for this row and the next, with a spare column
     // on each side so the neighbours of the edges need no test.
     std::vector<int> current(picture.width + 2), next(picture.width + 2);
@@ -45,17 +77,17 @@ PackedDots ditheredDots(const GrayImage& picture)
         for (std::size_t x = 0; x < picture.width; ++x) {
             const int wanted = std::clamp(levels[x] + current[x + 1] / 16, 0, kWhite);
             const int printed = wanted < kMiddleGrey ? 0 : kWhite;
-            if (printed == 0)
-                setDot(dots, x, y);
+            rows.add(printed == 0);
             const int error = wanted - printed;
             current[x + 2] += error * 7;
             next[x] += error * 3;
             next[x + 1] += error * 5;
             next[x + 2] += error;
         }
+        rows.endRow();
         std::swap(current, next);
     }
-    return dots;
+    return rows.take();
 }
 
 } // namespace receiptnet::printing

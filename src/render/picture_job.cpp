@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace receiptnet::render {
 
@@ -27,9 +26,11 @@ printing::GrayImage grayForPaper(const QImage& picture, int width)
     }
     const QImage gray = paper.convertToFormat(QImage::Format_Grayscale8);
     printing::GrayImage result{std::size_t(width), std::size_t(height), {}};
-    result.levels.resize(result.width * result.height);
+    // Appended row by row into room reserved once, not cleared first and
+    // then copied over.
+    result.levels.reserve(result.width * result.height);
     for (int y = 0; y < height; ++y)
-        std::memcpy(result.levels.data() + std::size_t(y) * result.width, gray.constScanLine(y), result.width);
+        result.levels.insert(result.levels.end(), gray.constScanLine(y), gray.constScanLine(y) + width);
     return result;
 }
 

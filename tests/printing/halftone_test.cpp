@@ -35,6 +35,25 @@ TEST(HalftoneTest, ThresholdPrintsWhatIsDarker)
     EXPECT_EQ(dots.bytes, (std::vector<std::uint8_t>{0xE1, 0xC0})) << "the last six bits lie past the edge";
 }
 
+// Rows that are no whole number of bytes each end on a byte of their own,
+// the next row starting afresh; black is every dot, thresholded or dithered.
+struct BlackRowsCase {
+    const char* name;
+    PackedDots (*toDots)(const GrayImage&);
+};
+
+class BlackRowsTest : public ::testing::TestWithParam<BlackRowsCase> {};
+
+TEST_P(BlackRowsTest, EachRowStartsOnANewByte)
+{
+    const PackedDots dots = GetParam().toDots(flat(9, 3, 0));
+    EXPECT_EQ(dots.bytes, (std::vector<std::uint8_t>{0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Halftones, BlackRowsTest,
+                         ::testing::Values(BlackRowsCase{"Threshold", [](const GrayImage& g) { return thresholdDots(g, 128); }},
+                                           BlackRowsCase{"Dithered", ditheredDots}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DitherTest : public ::testing::TestWithParam<std::uint8_t> {};
 
