@@ -1,7 +1,13 @@
 // How long the renderer takes, and how much memory it holds at its peak: a
 // typical receipt, a point-of-sale encoder's receipt with a QR code and a
 // PDF417, the largest QR code, a 1 MiB job, and a tall photo made into a
-// picture job.
+// picture job. Times are the steady state after a warm-up (the glyphs drawn,
+// the allocator's pools grown); the whole command's time, start-up included,
+// is for timing the program itself. Peak memory is the process's own
+// high-water mark of resident memory (getrusage), reset before each
+// benchmark, so the picture's own allocation and whatever Qt allocates count
+// too; within the run, memory the allocator keeps between iterations counts
+// once.
 
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
@@ -13,47 +19,45 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <malloc.h>
-#include <new>
-
-// Peak memory: every allocation of the process is counted, and a benchmark
-// reads the highest level one run reached above where it started.
-namespace {
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    const std::size_t now = liveBytes += malloc_usable_size(block);
-    std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-    return block;
-}
-
-void operator delete(void* block) noexcept
-{
-    if (block)
-        liveBytes -= malloc_usable_size(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
+#include <optional>
 
 namespace {
 
 using namespace receiptnet;
+
+// The resident memory the process holds now, in KiB.
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Gives what earlier runs freed back to the system and starts a new
+// high-water mark at what the process holds then, which it returns: the
+// peak above it is what one run touches, not what the allocator kept.
+long resetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return residentKiB();
+}
+
+// How far resident memory rose above base since the last reset, in MiB.
+double peakAboveMiB(long baseKiB)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss - baseKiB) / 1024;
+}
 
 ByteString builtInLogo()
 {
@@ -90,9 +94,7 @@ ByteString repeatedTo(const ByteString& piece, std::size_t size)
 
 void runRender(benchmark::State& state, const ByteString& job)
 {
-    render::renderReceipt(job); // the glyphs are drawn once per process
-    const std::size_t before = liveBytes;
-    peakBytes = before;
+    const long base = resetPeak();
     int rows = 0;
     for (auto _ : state) {
         const auto receipt = render::renderReceipt(job);
@@ -101,7 +103,7 @@ void runRender(benchmark::State& state, const ByteString& job)
     }
     state.counters["job_KiB"] = double(job.size()) / 1024;
     state.counters["paper_rows"] = rows;
-    state.counters["peak_MiB"] = double(peakBytes - before) / (1024 * 1024);
+    state.counters["peak_MiB"] = peakAboveMiB(base);
     state.SetBytesProcessed(std::int64_t(state.iterations() * job.size()));
 }
 
@@ -152,18 +154,19 @@ QImage photo(int width, int height)
     return picture;
 }
 
-void runPicture(benchmark::State& state, const QImage& picture)
+void runPicture(benchmark::State& state, const QImage& picture, std::optional<std::uint8_t> threshold = {})
 {
-    const std::size_t before = liveBytes;
-    peakBytes = before;
+    render::PictureOptions options;
+    options.threshold = threshold;
+    const long base = resetPeak();
     std::size_t size = 0;
     for (auto _ : state) {
-        const ByteString job = render::pictureJob(picture, {});
+        const ByteString job = render::pictureJob(picture, options);
         size = job.size();
         benchmark::DoNotOptimize(job.data());
     }
     state.counters["job_KiB"] = double(size) / 1024;
-    state.counters["peak_MiB"] = double(peakBytes - before) / (1024 * 1024);
+    state.counters["peak_MiB"] = peakAboveMiB(base);
 }
 
 // 4000 rows at the paper's width: dithering and banding only.
@@ -178,13 +181,21 @@ void BM_PictureJob3000x4000Photo(benchmark::State& state)
     runPicture(state, photo(3000, 4000));
 }
 
-BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReceiptWithQrCodeAndPdf417)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QrCodeVersion40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneMebibyteOfStatusRequests)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureJob512x4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureJob3000x4000Photo)->Unit(benchmark::kMillisecond);
+// A plain threshold instead of dithering, on the same picture.
+void BM_ThresholdPictureJob512x4000(benchmark::State& state)
+{
+    runPicture(state, photo(512, 4000), 128);
+}
+
+constexpr double kWarmUpSeconds = 0.2;
+BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_ReceiptWithQrCodeAndPdf417)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_QrCodeVersion40)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_OneMebibyteOfStatusRequests)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_PictureJob512x4000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_ThresholdPictureJob512x4000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_PictureJob3000x4000Photo)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 
 } // namespace
 
