@@ -36,6 +36,9 @@ public:
         flush();
     }
 
+    // Eight dots at once, leftmost in the high bit, at the start of a byte.
+    void addByte(std::uint8_t byte) { dots_.bytes.push_back(byte); }
+
     PackedDots take() { return std::move(dots_); }
 
 private:
@@ -58,9 +61,13 @@ PackedDots thresholdDots(const GrayImage& picture, std::uint8_t threshold)
     DotRows rows(picture);
     for (std::size_t y = 0; y < picture.height; ++y) {
         const std::uint8_t* levels = picture.levels.data() + y * picture.width;
-        for (std::size_t x = 0; x < picture.width; ++x)
-            rows.add(levels[x] < threshold);
-        rows.endRow();
+        for (std::size_t first = 0; first < picture.width; first += kDotsPerByte) {
+            const std::size_t count = std::min(kDotsPerByte, picture.width - first);
+            std::uint8_t byte = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                byte |= std::uint8_t((levels[first + i] < threshold) << (kDotsPerByte - 1 - i));
+            rows.addByte(byte);
+        }
     }
     return rows.take();
 }
