@@ -34,7 +34,7 @@ int rightLimit(const QWidget* label)
         if (other.left() > own.left() && other.top() <= own.bottom() && other.bottom() >= own.top())
             limit = std::min(limit, other.left());
     }
-    return limit - TextFitting::kGap;
+    return limit;
 }
 
 // Measured the way labels and buttons measure their own text, so that the

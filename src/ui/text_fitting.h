@@ -21,8 +21,6 @@ class TextFitting {
 public:
     /// The smallest size a text is drawn at, in pixels: still easily read.
     static constexpr int kSmallestPixelSize = 11;
-    /// The gap kept between a label and the control to its right.
-    static constexpr int kGap = 1;
 
     /// Fits every control's text. `growing` are one-line labels that take
     /// the width their text needs, never narrower than designed, up to the
