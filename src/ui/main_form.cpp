@@ -12,9 +12,11 @@
 #include "ui/list_clicks.h"
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
+#include "ui/job_in_flight_prompt.h"
 #include "ui/modal_result.h"
 #include "ui/window_placement.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QImage>
@@ -159,6 +161,28 @@ void TMainForm::connectHandlers()
     connect(&IdUDPServer1, &net::ControlChannel::protocolError, &refusalNotice_, &RefusalNotice::refused);
     connect(&IdTCPClient1, &net::PrintJobSender::jobFailed, this,
             [](quint64, const QString& message) { showApplicationError(message); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!IdTCPClient1.isBusy())
+        return QWidget::closeEvent(event);
+    // The question's words are hidden labels' captions, so they follow the
+    // language as the selection prompt does.
+    const JobInFlightTexts texts{ui_->Label8->text(), ui_->Label9->text(), ui_->Label10->text()};
+    if (askAboutJobInFlight(this, texts, IdTCPClient1) == JobInFlightChoice::Abandon) {
+        IdTCPClient1.abandon();
+        return QWidget::closeEvent(event);
+    }
+    event->ignore();
+    if (!IdTCPClient1.isBusy()) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    connect(&IdTCPClient1, &net::PrintJobSender::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            close();
+    }, Qt::SingleShotConnection);
 }
 
 void TMainForm::FormCreate()

@@ -76,6 +76,10 @@ protected:
     /// Controls whose text changed ask for a new layout: texts are fitted again.
     /// At its first showing the window moves onto the screen if need be.
     bool event(QEvent* event) override;
+    /// With a print job still being sent, asks whether to wait for it (the
+    /// window then closes once it is sent) or abandon it (cut, and reset so
+    /// that the printer can tell).
+    void closeEvent(QCloseEvent* event) override;
     /// The same for the controls of the print panel.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -11,6 +11,7 @@
 #include "support/event_loop.h"
 #include "support/records_complete.h"
 #include "support/simulated_printers.h"
+#include "ui/click_label.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_box_watcher.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocumentFragment>
@@ -345,26 +347,81 @@ TEST_F(MainFormTest, ClosingWhileRepliesStillArriveEndsCleanly)
     spinFor(200);
 }
 
-TEST_F(MainFormTest, ClosingWhileAJobIsStalledEndsAndDropsTheJobsWaitingBehindIt)
+// Closing with a job on its way asks, in the window's language, whether to
+// wait for it or abandon it. Each row closes the window while a long text job
+// is read slowly and a cut waits behind it.
+struct CloseCase {
+    const char* name;
+    int flagTag; // 0: the window stays in French
+    const char* question;
+    const char* button; // the one pressed
+    bool whole;         // the text job arrives whole, the cut after it
+};
+
+class ClosingWithAJobInFlight : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingWithAJobInFlight, AsksAndWaitsOrCutsTheJobWithAReset)
 {
-    startPrinters(1, [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Stall; });
+    const CloseCase& row = GetParam();
+    startPrinters(1, [](VirtualPrinter& p) { p.printPortHabits.bytesPerSecond = 2 << 20; });
     searchAndWait(1);
     select(0);
-    // More than the kernel's buffers take, so the job cannot finish.
+    if (row.flagTag != 0) {
+        auto* flag = form->findChild<ClickLabel*>(row.flagTag == 2 ? QStringLiteral("Image3") : QStringLiteral("Image2"));
+        emit flag->clicked();
+    }
     const QString line = QString(79, QLatin1Char('x')) + QLatin1Char('\n');
-    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(line.repeated(100000));
+    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(line.repeated(40000)); // 3.2 MB: some 1.5 s
     form->show();
     button("Button2")->click();
     button("Button4")->click();
-    spinFor(200);
+    spinFor(200); // the text job is on its way
+
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QMessageBox* box = receiptnet::testing::shownMessageBox();
+        if (!box || !asked.isEmpty())
+            return;
+        asked = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8(row.button))
+                b->click();
+    });
+    answer.start(5);
     QTimer::singleShot(0, form.get(), &QWidget::close);
     EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(asked, QString::fromUtf8(row.question));
     form.reset();
-    simulator.modify(address(0), [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Listen; });
+
+    const std::size_t expectedJobs = row.whole ? 2 : 1;
+    ASSERT_TRUE(simulator.waitForPrintJobs(address(0), expectedJobs, std::chrono::seconds(10)));
     spinFor(200);
-    for (const ByteString& job : simulator.printJobs(address(0)))
-        EXPECT_NE(job, "\x1B\x69\x00"s);
+    const auto jobs = simulator.printJobs(address(0));
+    const auto ends = simulator.jobEnds(address(0));
+    ASSERT_EQ(jobs.size(), expectedJobs);
+    if (row.whole) {
+        EXPECT_EQ(jobs[0].size(), std::size_t(81 * 40000));
+        EXPECT_EQ(jobs[1], "\x1B\x69\x00"s);
+        EXPECT_EQ(ends, (std::vector{sim::JobEnd::EndOfStream, sim::JobEnd::EndOfStream}));
+    } else {
+        EXPECT_LT(jobs[0].size(), std::size_t(81 * 40000));
+        EXPECT_EQ(ends, std::vector{sim::JobEnd::Reset}) << "the printer must be able to tell the job was cut";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ClosingWithAJobInFlight,
+    ::testing::Values(
+        CloseCase{"FrenchAbandon", 0,
+                  "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la "
+                  "fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.",
+                  "Abandonner", false},
+        CloseCase{"EnglishWait", 2,
+                  "A print job is still being sent. Wait until it is sent to close the window, or abandon the job? "
+                  "An abandoned job is cut short, and the printer is told so.",
+                  "Wait", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace receiptnet::ui
