@@ -1,10 +1,11 @@
 // Time to a complete list: the command line's discovery (repeated probes,
 // resent queries, done when complete and quiet) against a fleet that does
 // not pace its answers, beside the fixed two seconds of a single probe and
-// beside a minimal C client on the same fleet; then the same with a tenth of
-// the datagrams lost each way, and a /22 of unicast targets swept. Each row
-// says how many datagrams the kernel dropped for want of buffer room: the
-// simulator's own, and every socket's in the namespace (the client's too).
+// beside a minimal C client on the same fleet; then the same with a tenth
+// and with a fifth of the datagrams lost each way (the default bound of a
+// pass, 5 s), and a /22 of unicast targets swept. Each row says how many
+// datagrams the kernel dropped for want of buffer room: the simulator's own,
+// and every socket's in the namespace (the client's too).
 //
 // Run inside a private network namespace:
 //   scripts/in-netns.sh build/release/bench/discovery_complete_bench [runs] [printers...]
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         sizes.push_back(std::strtoul(argv[i], nullptr, 10));
     if (sizes.empty())
-        sizes = {10, 1000, 10000};
+        sizes = {12, 1000, 10000};
 
     const discovery::DiscoveryPlan plan;
     for (const std::size_t printers : sizes) {
@@ -211,11 +212,15 @@ int main(int argc, char** argv)
         report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
     }
 
-    for (const std::size_t printers : {std::size_t{200}, std::size_t{1000}}) {
-        std::printf("%zu printers, 10 %% of datagrams lost each way, %d runs\n", printers, runs);
-        const auto simulator = fleet(printers, 0.10, false);
-        report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
-        report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
+    // Each run of a fleet draws its losses further along the same streams,
+    // so every run loses other datagrams.
+    for (const double loss : {0.10, 0.20}) {
+        for (const std::size_t printers : sizes) {
+            std::printf("%zu printers, %.0f %% of datagrams lost each way, %d runs\n", printers, loss * 100, runs);
+            const auto simulator = fleet(printers, loss, false);
+            report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
+            report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
+        }
     }
 
     {

@@ -1,7 +1,6 @@
 #include "discovery/discovery_session.h"
 
 #include "protocol/datagram_builder.h"
-#include "protocol/received_datagram.h"
 #include "protocol/reply_handler.h"
 
 #include <algorithm>
@@ -46,7 +45,10 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
 protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const std::uint8_t> datagram,
                                                     std::string_view sender, std::string_view localAddress)
 {
-    protocol::ReplyEffects effects = protocol::handleReply(registry_, datagram, sender, localAddress);
+    // The chain's next query is ours to send: each chain is walked once a
+    // pass, and what was lost is asked for again here.
+    protocol::ReplyEffects effects =
+        protocol::handleReply(registry_, datagram, sender, localAddress, protocol::ChainFollowUp::LeaveToCaller);
     if (effects.protocolError)
         refusals_.add(sender);
     if (!effects.changedRow)
@@ -56,10 +58,8 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         chains_.resize(row + 1);
     Chain& chain = chains_[row];
     // Between passes a watch still hears stragglers: stored, never followed.
-    if (pass_ == 0 || passOver(now)) {
-        effects.sends.clear();
+    if (pass_ == 0 || passOver(now))
         return effects;
-    }
     if (effects.rowAdded)
         lastNews_ = now;
     const bool firstHeard = chain.heardPass != pass_;
@@ -71,17 +71,17 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
             heardAddresses_.insert(address);
     }
 
-    const protocol::ReceivedDatagram reply(datagram);
-    const bool probeAnswer = reply.command() == protocol::cmdIdentity && reply.kind() == protocol::kind::ProbeReply;
+    if (!effects.chainLink)
+        return effects;
+    const protocol::ChainLink& link = *effects.chainLink;
+    const bool probeAnswer = link.answers == protocol::cmdIdentity;
     if (probeAnswer)
         countProbeAnswer(chain, firstHeard);
     const bool startsChain = probeAnswer && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
-    const bool answersAwaited = chain.pass == pass_ && chain.state == ChainState::Running
-                                && reply.command() == chain.awaiting && reply.kind() == protocol::kind::QueryReply;
-    if (!startsChain && !answersAwaited) {
-        effects.sends.clear();
+    const bool answersAwaited =
+        chain.pass == pass_ && chain.state == ChainState::Running && link.answers == chain.awaiting;
+    if (!startsChain && !answersAwaited)
         return effects;
-    }
     lastNews_ = now;
     // Counted once answered, with the tries it took: a printer that never
     // answers one query says nothing about the network, and must not make
@@ -95,12 +95,13 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         chain.state = ChainState::Running;
         ++running_;
     }
-    if (effects.sends.empty()) {
+    if (!link.next) {
         settle(chain, ChainState::Complete);
-    } else {
-        chain.tries = 0;
-        await(now, row, effects.sends.front());
+        return effects;
     }
+    chain.tries = 0;
+    await(now, row, *link.next);
+    effects.sends.push_back({protocol::BuildQuery(*link.next), std::string(sender)});
     return effects;
 }
 
@@ -130,10 +131,10 @@ void DiscoverySession::closeRound()
     roundAnswered_ = 0;
 }
 
-void DiscoverySession::await(Time now, std::size_t row, const protocol::OutgoingDatagram& query)
+void DiscoverySession::await(Time now, std::size_t row, const protocol::Command& query)
 {
     Chain& chain = chains_[row];
-    chain.awaiting = protocol::ReceivedDatagram(asBytes(query.bytes)).command();
+    chain.awaiting = query;
     ++chain.tries;
     ++chain.sends;
     deadlines_.push({now + plan_.resendAfter, row, chain.sends});
@@ -248,7 +249,7 @@ void DiscoverySession::resendDue(Time now, bool repliesWaiting, std::vector<prot
             continue;
         }
         out.push_back({protocol::BuildQuery(chain.awaiting), registry_.at(due.row).IP});
-        await(now, due.row, out.back());
+        await(now, due.row, chain.awaiting);
     }
 }
 

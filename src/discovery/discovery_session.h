@@ -80,9 +80,9 @@ public:
     std::vector<protocol::OutgoingDatagram> startPass(Time now);
 
     /// Runs one received datagram through the reply handler against the
-    /// registry. The follow-up query is kept only when it advances a chain of
-    /// this pass: a duplicate, a late answer or the identity reply to a
-    /// repeated probe is stored but asks for nothing more.
+    /// registry. The chain's next query is sent only when the reply advances
+    /// a chain of this pass: a duplicate, a late answer or the identity reply
+    /// to a repeated probe is stored but asks for nothing more.
     protocol::ReplyEffects onDatagram(Time now, std::span<const std::uint8_t> datagram, std::string_view sender,
                                       std::string_view localAddress);
 
@@ -135,7 +135,7 @@ private:
         bool firstDone = false;       // every target has been probed once
     };
 
-    void await(Time now, std::size_t row, const protocol::OutgoingDatagram& query);
+    void await(Time now, std::size_t row, const protocol::Command& query);
     void settle(Chain& chain, ChainState state);
     void sendDueRounds(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);

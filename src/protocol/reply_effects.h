@@ -22,6 +22,13 @@ struct OutgoingDatagram {
     friend bool operator==(const OutgoingDatagram&, const OutgoingDatagram&) = default;
 };
 
+/// A reply that is a link of the information chain: an identity reply to a
+/// probe, or a query reply to one of the chain's queries.
+struct ChainLink {
+    Command answers;             // cmdIdentity for a probe's answer, else the query answered
+    std::optional<Command> next; // the query the chain asks next; none at its end
+};
+
 /// What handling one received datagram asks of the network layer and the
 /// windows, in order: send these datagrams, tell the user of a protocol
 /// error, repaint or add a row.
@@ -30,6 +37,7 @@ struct ReplyEffects {
     bool protocolError = false;
     std::optional<std::size_t> changedRow;
     bool rowAdded = false;
+    std::optional<ChainLink> chainLink; // the datagram was a link of the chain
 };
 
 } // namespace receiptnet::protocol

@@ -61,7 +61,7 @@ constexpr ChainRow kChain[] = {
 } // namespace
 
 ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t> bytes, std::string_view sender,
-                         std::string_view localAddress)
+                         std::string_view localAddress, ChainFollowUp followUp)
 {
     ReplyEffects effects;
     const ReceivedDatagram datagram(bytes);
@@ -97,7 +97,10 @@ ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t
         if (chainRow.onlyKind && *chainRow.onlyKind != datagram.kind())
             break;
         chainRow.store(printer, datagram);
-        if (chainRow.nextQuery && (chainRow.nextAfterAnyKind || datagram.kind() == kind::QueryReply))
+        if (!chainRow.nextAfterAnyKind && datagram.kind() != kind::QueryReply)
+            break;
+        effects.chainLink = ChainLink{command, chainRow.nextQuery};
+        if (chainRow.nextQuery && followUp == ChainFollowUp::Send)
             effects.sends.push_back({BuildQuery(*chainRow.nextQuery), std::string(sender)});
         break;
     }

@@ -9,12 +9,19 @@
 
 namespace receiptnet::protocol {
 
+/// Whether handleReply sends the chain's next query itself, or leaves it to
+/// a caller that decides which chains to follow (discovery, which walks each
+/// chain once per pass and asks again for what was lost).
+enum class ChainFollowUp { Send, LeaveToCaller };
+
 /// Handles one datagram that reached the control endpoint: applies the
 /// receiving rules, registers the sender, stores the reply's fields, runs the
 /// configuration branches, and returns the follow-up to send. sender is the
 /// datagram's dotted source address; localAddress the endpoint's current
-/// local address, which a new record keeps as its LocalIP.
+/// local address, which a new record keeps as its LocalIP. A link of the
+/// information chain is named in the effects' chainLink either way.
 ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t> datagram,
-                         std::string_view sender, std::string_view localAddress);
+                         std::string_view sender, std::string_view localAddress,
+                         ChainFollowUp followUp = ChainFollowUp::Send);
 
 } // namespace receiptnet::protocol

@@ -22,6 +22,7 @@ struct ChainCase {
     Group stores;
     std::optional<Command> sends;
     bool addressChanged = false;
+    std::optional<Command> link = std::nullopt; // the chain link the datagram answers
 };
 
 void expectGroup(const TPrinterInfo& p, Group stored)
@@ -67,26 +68,46 @@ TEST_P(ChainTableTest, StoresThenFollowsUp)
     } else {
         EXPECT_TRUE(effects.sends.empty());
     }
+    ASSERT_EQ(effects.chainLink.has_value(), c.link.has_value());
+    if (c.link) {
+        EXPECT_EQ(effects.chainLink->answers, *c.link);
+        EXPECT_EQ(effects.chainLink->next, c.sends);
+    }
+}
+
+// A caller that follows the chains itself gets the same link, and no query.
+TEST_P(ChainTableTest, LeavesTheFollowUpToACallerThatAsks)
+{
+    const ChainCase& c = GetParam();
+    PrinterRegistry registry;
+    const ReplyEffects effects =
+        handleReply(registry, asBytes(c.datagram), kPrinter, kLocal, ChainFollowUp::LeaveToCaller);
+    expectGroup(registry.at(0), c.stores);
+    EXPECT_TRUE(effects.sends.empty());
+    ASSERT_EQ(effects.chainLink.has_value(), c.link.has_value());
+    if (c.link) {
+        EXPECT_EQ(effects.chainLink->next, c.sends);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ChainTableTest,
     ::testing::Values(
-        ChainCase{"IdentityFromProbeReply", identityData(), Group::Identity, cmdPrinterInfo},
+        ChainCase{"IdentityFromProbeReply", identityData(), Group::Identity, cmdPrinterInfo, false, cmdIdentity},
         ChainCase{"IdentityFromQueryReplyOnlyRegisters", identityData(kind::QueryReply), Group::None, std::nullopt},
         ChainCase{"IdentityFromSetReplyOnlyRegisters", identityData(kind::SetReply), Group::None, std::nullopt},
-        ChainCase{"PrinterInfoQueryReply", printerInfoData(), Group::PrinterInfo, cmdTcpIp},
+        ChainCase{"PrinterInfoQueryReply", printerInfoData(), Group::PrinterInfo, cmdTcpIp, false, cmdPrinterInfo},
         ChainCase{"PrinterInfoProbeReplyStoresOnly", printerInfoData(kind::ProbeReply), Group::PrinterInfo, std::nullopt},
         ChainCase{"PrinterInfoSetReplyStoresOnly", printerInfoData(kind::SetReply), Group::PrinterInfo, std::nullopt},
-        ChainCase{"TcpIpQueryReply", tcpIpData(), Group::TcpIp, cmdLocation},
+        ChainCase{"TcpIpQueryReply", tcpIpData(), Group::TcpIp, cmdLocation, false, cmdTcpIp},
         ChainCase{"TcpIpSetReplyMarksAddressChange", tcpIpData(kind::SetReply), Group::TcpIp, std::nullopt, true},
         ChainCase{"TcpIpOtherKindMarksAddressChange", tcpIpData(kind::ProbeReply), Group::TcpIp, std::nullopt, true},
         ChainCase{"LocationQueryReply", textData(kind::QueryReply, cmdLocation, "Caisse 1"), Group::Location,
-                  cmdAdministrator},
+                  cmdAdministrator, false, cmdLocation},
         ChainCase{"LocationSetReplyStoresOnly", textData(kind::SetReply, cmdLocation, "Caisse 1"), Group::Location,
                   std::nullopt},
         ChainCase{"AdministratorEndsTheChain", textData(kind::QueryReply, cmdAdministrator, "Marie"),
-                  Group::Administrator, std::nullopt},
+                  Group::Administrator, std::nullopt, false, cmdAdministrator},
         ChainCase{"FinishReplyOnlyRegisters", reply(kind::QueryReply, cmdFinishA), Group::None, std::nullopt},
         ChainCase{"UnknownCommandOnlyRegisters", reply(kind::QueryReply, Command{9, 9, 9, 9}), Group::None,
                   std::nullopt}),
