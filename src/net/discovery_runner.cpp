@@ -65,11 +65,14 @@ void DiscoveryRunner::onTimer()
     wakeBy(session_.nextWake());
 }
 
+// One datagram at a time, not in batches: batched, ten thousand chains'
+// queries reach the printers faster than they answer, their answers come
+// later than the resend time, and the resends pile onto the queue.
 void DiscoveryRunner::send(const std::vector<protocol::OutgoingDatagram>& datagrams)
 {
     for (const auto& out : datagrams) {
         try {
-            endpoint_.post(out.bytes, out.address, out.port);
+            endpoint_.send(out.bytes, out.address, out.port);
         } catch (const SocketError&) {
             // Lost like a datagram the network drops: a resend or the next
             // probe round may still get through.
