@@ -1,6 +1,6 @@
 #include "demo_printers.h"
 
-#include "render/job_pictures.h"
+#include "render/receipt_png.h"
 
 #include <QDir>
 

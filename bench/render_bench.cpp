@@ -9,9 +9,9 @@
 // too; within the run, memory the allocator keeps between iterations counts
 // once.
 
+#include "job_sources/picture_to_job.h"
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
-#include "render/picture_job.h"
 #include "render/receipt_renderer.h"
 
 #include <QGuiApplication>
@@ -156,12 +156,12 @@ QImage photo(int width, int height)
 
 void runPicture(benchmark::State& state, const QImage& picture, std::optional<std::uint8_t> threshold = {})
 {
-    render::PictureOptions options;
+    job_sources::PictureOptions options;
     options.threshold = threshold;
     const long base = resetPeak();
     std::size_t size = 0;
     for (auto _ : state) {
-        const ByteString job = render::pictureJob(picture, options);
+        const ByteString job = job_sources::pictureJob(picture, options);
         size = job.size();
         benchmark::DoNotOptimize(job.data());
     }

@@ -2,9 +2,10 @@
 
 #include "decoder_messages.h"
 
-#include "render/job_pictures.h"
+#include "job_sources/job_file.h"
+#include "job_sources/picture_to_job.h"
 #include "render/paper.h"
-#include "render/picture_job.h"
+#include "render/receipt_png.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -75,7 +76,7 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
         return refuse("--width, --threshold and --dither go with --image");
     if (parser.isSet(threshold_) && parser.isSet(dither_))
         return refuse("give --threshold or --dither, not both");
-    render::PictureOptions options;
+    job_sources::PictureOptions options;
     bool valid = false;
     options.width = int(parser.value(width_).toUInt(&valid));
     if (!valid || options.width < 1 || uint(options.width) > kMaxPictureWidth)
@@ -88,7 +89,7 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
     }
     try {
         if (parser.isSet(file_))
-            job = render::readJobFile(parser.value(file_));
+            job = job_sources::readJobFile(parser.value(file_));
         if (!parser.isSet(image_))
             return std::nullopt;
         // Opened here rather than by the reader, which calls every file it
@@ -105,7 +106,7 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
         // The paper stops at 2 m; a taller picture is refused rather than cut.
         if (qint64(picture.height()) * options.width > qint64(render::Paper::kMaxLength) * picture.width())
             return fail("the picture would print longer than 2 m at that width");
-        job = render::pictureJob(picture, options);
+        job = job_sources::pictureJob(picture, options);
         return std::nullopt;
     } catch (const std::runtime_error& error) {
         return fail(error.what());

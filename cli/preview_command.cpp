@@ -4,7 +4,8 @@
 #include "cli_command.h"
 #include "command_line.h"
 
-#include "render/job_pictures.h"
+#include "job_sources/job_file.h"
+#include "render/receipt_png.h"
 
 #include <QCommandLineParser>
 
@@ -33,7 +34,7 @@ int runPreview(const QStringList& arguments)
     const QString jobPath = parser.positionalArguments().first();
     const QString pngPath = parser.isSet(outputOption) ? parser.value(outputOption) : render::pictureBeside(jobPath);
     try {
-        const auto notes = render::writeJobPicture(render::readJobFile(jobPath), pngPath);
+        const auto notes = render::writeJobPicture(job_sources::readJobFile(jobPath), pngPath);
         std::printf("%s\n", qPrintable(pngPath));
         if (parser.isSet(notesOption))
             for (const auto& note : notes)

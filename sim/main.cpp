@@ -5,7 +5,7 @@
 #include "program/program_arguments.h"
 #include "program/runtime_folder.h"
 #include "protocol/field_codec.h"
-#include "render/job_pictures.h"
+#include "render/receipt_png.h"
 #include "sim/datagram_loss.h"
 #include "sim/condition_file.h"
 #include "sim/open_file_limit.h"

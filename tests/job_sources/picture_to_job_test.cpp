@@ -1,18 +1,19 @@
 // A picture printed as a job and rendered back: the paper shows the picture,
 // within what dithering can keep.
 
-#include "paper_checks.h"
+#include "render/paper_checks.h"
 
-#include "render/picture_job.h"
+#include "job_sources/picture_to_job.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace receiptnet::render {
+namespace receiptnet::job_sources {
 namespace {
 
-using namespace testing;
+using namespace render::testing;
+using render::renderReceipt;
 
 // A photo-like picture: a smooth gradient left to right with a dark disc.
 QImage gradientWithDisc(int width, int height)
@@ -33,7 +34,7 @@ double paperDarkness(const QImage& paper, QRect block)
     return double(inkCount(paper, block)) / (block.width() * block.height());
 }
 
-TEST(PictureJobTest, DitheredPictureRendersBackWithinTheDitheringError)
+TEST(PictureToJobTest, DitheredPictureRendersBackWithinTheDitheringError)
 {
     const QImage source = gradientWithDisc(256, 600);
     const auto receipt = renderReceipt(pictureJob(source, {}));
@@ -57,7 +58,7 @@ TEST(PictureJobTest, DitheredPictureRendersBackWithinTheDitheringError)
     EXPECT_LT(worst, 0.08);
 }
 
-TEST(PictureJobTest, ThresholdPrintsExactlyTheDarkPixels)
+TEST(PictureToJobTest, ThresholdPrintsExactlyTheDarkPixels)
 {
     QImage source(512, 300, QImage::Format_RGB32);
     source.fill(Qt::white);
@@ -71,7 +72,7 @@ TEST(PictureJobTest, ThresholdPrintsExactlyTheDarkPixels)
             ASSERT_EQ(inked(receipt.picture, x, y), qGray(source.pixel(x, y)) < 128) << x << "," << y;
 }
 
-TEST(PictureJobTest, NarrowerWidthAndTransparencyOnWhite)
+TEST(PictureToJobTest, NarrowerWidthAndTransparencyOnWhite)
 {
     QImage source(100, 50, QImage::Format_ARGB32);
     source.fill(Qt::transparent);
@@ -81,4 +82,4 @@ TEST(PictureJobTest, NarrowerWidthAndTransparencyOnWhite)
 }
 
 } // namespace
-} // namespace receiptnet::render
+} // namespace receiptnet::job_sources

@@ -1,17 +1,11 @@
-#include "render/job_pictures.h"
+#include "job_sources/job_file.h"
 
-#include "render/receipt_renderer.h"
-
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <stdexcept>
 
-namespace receiptnet::render {
+namespace receiptnet::job_sources {
 
 ByteString readJobFile(const QString& path)
 {
@@ -53,29 +47,4 @@ ByteString readJobFile(const QString& path)
     return bytes;
 }
 
-QString pictureBeside(const QString& jobPath)
-{
-    const QFileInfo job(jobPath);
-    const QString picture = job.dir().filePath(job.completeBaseName() + ".png");
-    return QFileInfo(picture) == job ? jobPath + ".png" : picture;
-}
-
-std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath)
-{
-    RenderedReceipt receipt = renderReceipt(job);
-    if (!receipt.picture.save(pngPath, "PNG"))
-        throw std::runtime_error("cannot write " + pngPath.toStdString());
-    return std::move(receipt.notes);
-}
-
-void drawJobBeside(const std::filesystem::path& jobFile, const char* programName)
-{
-    const QString path = QString::fromStdString(jobFile.string());
-    try {
-        writeJobPicture(readJobFile(path), pictureBeside(path));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: no picture of %s: %s\n", programName, jobFile.c_str(), error.what());
-    }
-}
-
-} // namespace receiptnet::render
+} // namespace receiptnet::job_sources

@@ -1,6 +1,6 @@
 // Job files read whole, whatever their size or kind, up to the limit.
 
-#include "render/job_pictures.h"
+#include "job_sources/job_file.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-namespace receiptnet::render {
+namespace receiptnet::job_sources {
 namespace {
 
 constexpr std::size_t kLimit = std::size_t(kMaxJobFileBytes);
@@ -83,4 +83,4 @@ TEST(JobFileErrorTest, MissingFileIsNamedInTheError)
 }
 
 } // namespace
-} // namespace receiptnet::render
+} // namespace receiptnet::job_sources

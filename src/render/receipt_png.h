@@ -1,10 +1,9 @@
 #pragma once
 
-// Job files and the pictures of them, for the command line and the
-// simulated printers alike.
+// The pictures of jobs as PNG files, for the command line and the simulated
+// printers alike.
 
 #include "render/rendered_receipt.h"
-#include "text/byte_string.h"
 
 #include <QString>
 
@@ -13,14 +12,6 @@
 #include <vector>
 
 namespace receiptnet::render {
-
-/// Job files larger than this are refused: a receipt is kilobytes, and the
-/// whole file is held in memory to be sent or drawn.
-inline constexpr qint64 kMaxJobFileBytes = 16 * 1024 * 1024;
-
-/// The bytes of a job file, unchanged; throws std::runtime_error naming the
-/// file when it cannot be read or is larger than kMaxJobFileBytes.
-ByteString readJobFile(const QString& path);
 
 /// Where the picture of a job file goes: beside it, with .png for its
 /// extension (never the job file itself).

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace receiptnet::render {
+namespace receiptnet::job_sources {
 
 /// How a picture becomes dots: Floyd-Steinberg dithering, or a plain
 /// brightness threshold when one is given.
@@ -24,4 +24,4 @@ printing::GrayImage grayForPaper(const QImage& picture, int width);
 /// The job that prints a picture: its dots in GS v 0 bands (see rasterBands).
 ByteString pictureJob(const QImage& picture, const PictureOptions& options);
 
-} // namespace receiptnet::render
+} // namespace receiptnet::job_sources

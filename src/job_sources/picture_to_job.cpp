@@ -1,4 +1,4 @@
-#include "render/picture_job.h"
+#include "job_sources/picture_to_job.h"
 
 #include "printing/halftone.h"
 #include "printing/raster_bands.h"
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace receiptnet::render {
+namespace receiptnet::job_sources {
 
 printing::GrayImage grayForPaper(const QImage& picture, int width)
 {
@@ -41,4 +41,4 @@ ByteString pictureJob(const QImage& picture, const PictureOptions& options)
                                                    : printing::ditheredDots(gray));
 }
 
-} // namespace receiptnet::render
+} // namespace receiptnet::job_sources

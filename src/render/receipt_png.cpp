@@ -1,0 +1,40 @@
+#include "render/receipt_png.h"
+
+#include "job_sources/job_file.h"
+#include "render/receipt_renderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace receiptnet::render {
+
+QString pictureBeside(const QString& jobPath)
+{
+    const QFileInfo job(jobPath);
+    const QString picture = job.dir().filePath(job.completeBaseName() + ".png");
+    return QFileInfo(picture) == job ? jobPath + ".png" : picture;
+}
+
+std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath)
+{
+    RenderedReceipt receipt = renderReceipt(job);
+    if (!receipt.picture.save(pngPath, "PNG"))
+        throw std::runtime_error("cannot write " + pngPath.toStdString());
+    return std::move(receipt.notes);
+}
+
+void drawJobBeside(const std::filesystem::path& jobFile, const char* programName)
+{
+    const QString path = QString::fromStdString(jobFile.string());
+    try {
+        writeJobPicture(job_sources::readJobFile(path), pictureBeside(path));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: no picture of %s: %s\n", programName, jobFile.c_str(), error.what());
+    }
+}
+
+} // namespace receiptnet::render
