@@ -1,4 +1,5 @@
-// Discovery over real UDP on loopback, against simulated printers.
+// The control channel over real UDP on loopback, against simulated printers:
+// searches, refusals, and a configuration that moves a printer.
 
 #include "net/control_channel.h"
 #include "net/socket_error.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kLocal = "127.0.0.1";
 
-class DiscoveryTest : public ::testing::Test {
+class ControlChannelTest : public ::testing::Test {
 protected:
     void addPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
@@ -60,7 +61,7 @@ protected:
     net::ControlChannel channel{registry};
 };
 
-TEST_F(DiscoveryTest, TwoPrintersAnsweringOneProbeEndComplete)
+TEST_F(ControlChannelTest, TwoPrintersAnsweringOneProbeEndComplete)
 {
     addPrinters(2);
     std::vector<std::size_t> added;
@@ -82,7 +83,7 @@ TEST_F(DiscoveryTest, TwoPrintersAnsweringOneProbeEndComplete)
     }
 }
 
-TEST_F(DiscoveryTest, SecondSearchRefreshesWithoutDuplicates)
+TEST_F(ControlChannelTest, SecondSearchRefreshesWithoutDuplicates)
 {
     addPrinters(2);
     channel.search(kLocal);
@@ -97,7 +98,7 @@ TEST_F(DiscoveryTest, SecondSearchRefreshesWithoutDuplicates)
     EXPECT_EQ(registry.at(1).IP, moved);
 }
 
-TEST_F(DiscoveryTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
+TEST_F(ControlChannelTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
 {
     addPrinters(2);
     channel.search(kLocal);
@@ -111,7 +112,7 @@ TEST_F(DiscoveryTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
     EXPECT_EQ(registry.at(1).LocalIP, kLocal);
 }
 
-TEST_F(DiscoveryTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
+TEST_F(ControlChannelTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
 {
     addPrinters(1, [](VirtualPrinter& p) { p.status = 0x0001; });
     int errors = 0;
@@ -123,7 +124,7 @@ TEST_F(DiscoveryTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
     EXPECT_TRUE(registry.empty());
 }
 
-TEST_F(DiscoveryTest, ShortRepliesStoreZerosAndTheChainGoesOn)
+TEST_F(ControlChannelTest, ShortRepliesStoreZerosAndTheChainGoesOn)
 {
     addPrinters(1, [](VirtualPrinter& p) { p.replyLength = protocol::kHeaderSize; });
     channel.search(kLocal);
@@ -140,7 +141,7 @@ TEST_F(DiscoveryTest, ShortRepliesStoreZerosAndTheChainGoesOn)
     EXPECT_EQ(p.Gateway, "0.0.0.0");
 }
 
-TEST_F(DiscoveryTest, ReplyFromAnotherAddressRegistersThatAddress)
+TEST_F(ControlChannelTest, ReplyFromAnotherAddressRegistersThatAddress)
 {
     addPrinters(1, [](VirtualPrinter& p) { p.replyFrom = "127.0.9.9"; });
     channel.search(kLocal);
@@ -153,7 +154,7 @@ TEST_F(DiscoveryTest, ReplyFromAnotherAddressRegistersThatAddress)
     EXPECT_EQ(simulator.received("127.0.0.2").size(), 1u);
 }
 
-TEST_F(DiscoveryTest, SilentPrinterIsNeverListed)
+TEST_F(ControlChannelTest, SilentPrinterIsNeverListed)
 {
     addPrinters(2, [](VirtualPrinter& p) { p.silent = p.address == "127.0.0.2"; });
     channel.search(kLocal);
@@ -163,7 +164,7 @@ TEST_F(DiscoveryTest, SilentPrinterIsNeverListed)
     EXPECT_EQ(registry.at(0).IP, "127.0.0.3");
 }
 
-TEST_F(DiscoveryTest, SearchFromAnAddressThatIsNotOursFails)
+TEST_F(ControlChannelTest, SearchFromAnAddressThatIsNotOursFails)
 {
     addPrinters(1);
     try {
@@ -177,7 +178,7 @@ TEST_F(DiscoveryTest, SearchFromAnAddressThatIsNotOursFails)
 
 // The whole configuration exchange against a printer that behaves like the
 // real ones: it keeps its old address until the closing mode set.
-TEST_F(DiscoveryTest, ConfigurationMovesThePrinterAndItsRecord)
+TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
 {
     addPrinters(2);
     channel.search(kLocal);
@@ -210,7 +211,7 @@ TEST_F(DiscoveryTest, ConfigurationMovesThePrinterAndItsRecord)
 // A thousand printers answer one probe at once; every chain must end
 // complete. (How this fares with the kernel's default buffer on a loaded
 // machine is measured by the discovery benchmark.)
-TEST_F(DiscoveryTest, ThousandPrintersAnsweringAtOnceAllEndComplete)
+TEST_F(ControlChannelTest, ThousandPrintersAnsweringAtOnceAllEndComplete)
 {
     constexpr std::size_t kPrinters = 1000;
     addPrinters(kPrinters, [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Refuse; });
