@@ -2,29 +2,7 @@
 
 #include "protocol/datagram_builder.h"
 
-#include <optional>
-
-// The whole exchange, one row per case (step = ConfigStep; everything goes
-// to port 3289, replies to the address the printer answered from):
-//
-// | step         | received              | condition               | action                    | sent                        | next  |
-// |--------------|-----------------------|-------------------------|---------------------------|-----------------------------|-------|
-// | any          | (start)               |                         | keep the changes, index 0 | "Q" cmdConfigMode to IP     | 1     |
-// | 1            | "q" cmdConfigMode     | index 0, changes left,  | clear AddressChanged,     | first mode set              | 2     |
-// |              |                       | at least 23 bytes       | keep it as ModePacket     |                             |       |
-// | 2, 0, 1, 6+  | "s" cmdConfigMode     | ModePacket kept         |                           | second mode set (unchanged) | +1    |
-// | 3            | "s" cmdConfigMode     | ModePacket kept         |                           | third mode set              | 4     |
-// | 4            | "s" cmdConfigMode     | a change is left        | index + 1                 | the first change            | 5     |
-// | 5            | "s" cmdConfigMode     | AddressChanged          | IP := IPAddress           | cmdFinishA, cmdFinishB      | 6     |
-// | 5            | "s" cmdConfigMode     | otherwise               | (over)                    | nothing                     | 5     |
-// | any          | "s", other command    | a change is left        | index + 1                 | the next change             | same  |
-// | any          | "s", other command    | changes, none left      | drop the changes          | closing mode set, if a      | same  |
-// |              |                       |                         |                           | ModePacket is kept          |       |
-// | any          | "s", other command    | no changes              |                           | nothing                     | same  |
-//
-// Any other cmdConfigMode reply, or a row whose condition fails, sends
-// nothing and leaves the step alone. The reply handler then stores the
-// fields of an "s" reply like any other (that is how AddressChanged is set).
+#include <limits>
 
 namespace receiptnet::protocol {
 namespace {
@@ -36,8 +14,116 @@ enum Step : std::int32_t {
     FirstModeSetSent = 2,
     SecondModeSetSent = 3,
     ThirdModeSetSent = 4,
-    ChangesSent = 5,  // the changes, then the closing mode set
-    FinishSent = 6,   // ended with an address change
+    ChangesSent = 5, // the changes, then the closing mode set
+    FinishSent = 6,  // ended with an address change
+};
+constexpr std::int32_t kLastStep = std::numeric_limits<std::int32_t>::max();
+// The next column's two relative values.
+constexpr std::int32_t Same = -1;
+constexpr std::int32_t OneMore = -2;
+
+// The replies a row can answer.
+enum class Reply {
+    ModeQuery, // "q" cmdConfigMode
+    ModeSet,   // "s" cmdConfigMode
+    OtherSet,  // "s", any command but cmdConfigMode
+};
+
+enum class Send {
+    Nothing,
+    FirstModeSet,
+    SecondModeSet, // the ModePacket unchanged
+    ThirdModeSet,
+    NextChange, // the change at ChangeIndex, which then moves on
+    ClosingModeSet,
+    FinishQueries, // cmdFinishA then cmdFinishB, to the address the printer answered from
+};
+
+// What one row works on.
+struct Turn {
+    PrinterRegistry& registry;
+    std::size_t row;
+    TPrinterInfo& printer;
+    const ReceivedDatagram& reply;
+};
+
+using Condition = bool (*)(const TPrinterInfo&, const ReceivedDatagram&);
+using Action = void (*)(Turn&);
+
+// A ModePacket too short for its mode bytes can only come from a printer that
+// broke the protocol; such a sequence stays where it is instead of sending a
+// guess.
+bool haveModePacket(const TPrinterInfo& p) { return p.ModePacket.size() >= mode::kMinimumSize; }
+bool modePacketKept(const TPrinterInfo& p, const ReceivedDatagram&) { return haveModePacket(p); }
+
+bool changesWaitToStart(const TPrinterInfo& p, const ReceivedDatagram& reply)
+{
+    return p.ChangeIndex == 0 && p.PendingChanges && !p.PendingChanges->empty()
+           && reply.taken().size() >= mode::kMinimumSize;
+}
+
+bool aChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram&)
+{
+    return p.PendingChanges && p.ChangeIndex < static_cast<std::int32_t>(p.PendingChanges->size());
+}
+
+bool noChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram& reply)
+{
+    return p.PendingChanges && !aChangeIsLeft(p, reply);
+}
+
+// The closing mode set has gone out once the changes are dropped; before
+// that, a mode set reply in step 5 is a late copy of an earlier one and
+// must not end the exchange.
+bool closedWithMove(const TPrinterInfo& p, const ReceivedDatagram&) { return !p.PendingChanges && p.AddressChanged; }
+bool closedInPlace(const TPrinterInfo& p, const ReceivedDatagram&) { return !p.PendingChanges && !p.AddressChanged; }
+
+void none(Turn&) {}
+
+void keepModePacket(Turn& t)
+{
+    t.printer.AddressChanged = false;
+    t.printer.ModePacket = toByteString(t.reply.taken());
+    t.printer.ModePacket[kKindOffset] = static_cast<char>(kind::Set);
+}
+
+void dropChanges(Turn& t) { t.printer.PendingChanges.reset(); }
+
+void acknowledgeClosing(Turn& t) { t.printer.closingAcknowledged = true; }
+
+void moveRecord(Turn& t)
+{
+    t.printer.closingAcknowledged = true;
+    t.registry.setPrinterAddress(t.row, t.printer.IPAddress);
+}
+
+struct Row {
+    std::int32_t firstStep;
+    std::int32_t lastStep;
+    Reply received;
+    Condition condition;
+    Action action;
+    Send sent;
+    std::int32_t next; // a step, Same or OneMore
+};
+
+// The whole exchange (steps are ConfigStep; everything goes to port 3289, to
+// the address the printer answered from). The first row that fits the step,
+// the reply and the condition applies; a reply no row fits sends nothing and
+// changes nothing. The reply handler then stores the fields of an "s" reply
+// like any other: that is how AddressChanged is set.
+constexpr Row kRows[] = {
+    // steps                               received          condition           action              sent                  next
+    {ModeQuerySent, ModeQuerySent,         Reply::ModeQuery, changesWaitToStart, keepModePacket,     Send::FirstModeSet,   FirstModeSetSent},
+    {FirstModeSetSent, FirstModeSetSent,   Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  SecondModeSetSent},
+    {SecondModeSetSent, SecondModeSetSent, Reply::ModeSet,   modePacketKept,     none,               Send::ThirdModeSet,   ThirdModeSetSent},
+    {ThirdModeSetSent, ThirdModeSetSent,   Reply::ModeSet,   aChangeIsLeft,      none,               Send::NextChange,     ChangesSent},
+    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedWithMove,     moveRecord,         Send::FinishQueries,  FinishSent},
+    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedInPlace,      acknowledgeClosing, Send::Nothing,        ChangesSent},
+    {Idle, ModeQuerySent,                  Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  OneMore},
+    {FinishSent, kLastStep,                Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  OneMore},
+    {Idle, kLastStep,                      Reply::OtherSet,  aChangeIsLeft,      none,               Send::NextChange,     Same},
+    {Idle, kLastStep,                      Reply::OtherSet,  noChangeIsLeft,     dropChanges,        Send::ClosingModeSet, Same},
 };
 
 ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> bytes)
@@ -50,101 +136,94 @@ ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> 
     return datagram;
 }
 
-// A ModePacket too short for its mode bytes can only come from a printer that
-// broke the protocol; such a sequence stays where it is instead of sending a
-// guess.
-bool haveModePacket(const TPrinterInfo& printer)
+void carryOut(Send sent, TPrinterInfo& printer, std::string_view to, ReplyEffects& effects)
 {
-    return printer.ModePacket.size() >= mode::kMinimumSize;
-}
-
-void send(ReplyEffects& effects, ByteString bytes, std::string_view to)
-{
-    effects.sends.push_back({std::move(bytes), std::string(to)});
-}
-
-void onModeQueryReply(TPrinterInfo& printer, const ReceivedDatagram& reply, std::string_view sender, ReplyEffects& effects)
-{
-    const bool awaited = printer.ConfigStep == ModeQuerySent && printer.ChangeIndex == 0 && printer.PendingChanges
-                         && !printer.PendingChanges->empty();
-    if (!awaited || reply.taken().size() < mode::kMinimumSize)
-        return;
-    printer.AddressChanged = false;
-    printer.ModePacket = toByteString(reply.taken());
-    printer.ModePacket[kKindOffset] = static_cast<char>(kind::Set);
-    printer.ConfigStep = FirstModeSetSent;
-    send(effects, modeSet(printer.ModePacket, mode::kFirstModeSet), sender);
-}
-
-void onModeSetReply(PrinterRegistry& registry, std::size_t row, std::string_view sender, ReplyEffects& effects)
-{
-    TPrinterInfo& printer = registry.at(row);
-    switch (printer.ConfigStep) {
-    case SecondModeSetSent:
-        if (!haveModePacket(printer))
-            return;
-        printer.ConfigStep = ThirdModeSetSent;
-        send(effects, modeSet(printer.ModePacket, mode::kThirdModeSet), sender);
-        return;
-    case ThirdModeSetSent: {
-        auto& pending = printer.PendingChanges;
-        if (!pending || printer.ChangeIndex >= static_cast<std::int32_t>(pending->size()))
-            return;
-        const ByteString& change = (*pending)[static_cast<std::size_t>(printer.ChangeIndex++)];
-        printer.ConfigStep = ChangesSent;
-        send(effects, change, sender);
-        return;
-    }
-    case ChangesSent:
-        if (!printer.AddressChanged)
-            return;
-        registry.setPrinterAddress(row, printer.IPAddress);
+    auto send = [&](ByteString bytes) { effects.sends.push_back({std::move(bytes), std::string(to)}); };
+    auto sendModeSet = [&](std::optional<mode::ModeBytes> bytes) {
+        // Changes dropped before any mode datagram came leave nothing to close.
+        if (haveModePacket(printer))
+            send(modeSet(printer.ModePacket, bytes));
+    };
+    switch (sent) {
+    case Send::Nothing: return;
+    case Send::FirstModeSet: return sendModeSet(mode::kFirstModeSet);
+    case Send::SecondModeSet: return sendModeSet(std::nullopt);
+    case Send::ThirdModeSet: return sendModeSet(mode::kThirdModeSet);
+    case Send::ClosingModeSet: return sendModeSet(mode::kClosingModeSet);
+    case Send::NextChange: return send((*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex++)]);
+    case Send::FinishQueries:
         // The printer still listens on its old address until it has finished.
-        send(effects, BuildQuery(cmdFinishA), sender);
-        send(effects, BuildQuery(cmdFinishB), sender);
-        printer.ConfigStep = FinishSent;
-        effects.changedRow = row;
-        return;
-    default:
-        if (!haveModePacket(printer))
-            return;
-        ++printer.ConfigStep;
-        send(effects, modeSet(printer.ModePacket, std::nullopt), sender);
+        send(BuildQuery(cmdFinishA));
+        send(BuildQuery(cmdFinishB));
         return;
     }
+}
+
+std::optional<Reply> classify(const ReceivedDatagram& reply)
+{
+    const bool modeReply = reply.command() == cmdConfigMode;
+    if (reply.kind() == kind::SetReply)
+        return modeReply ? Reply::ModeSet : Reply::OtherSet;
+    if (reply.kind() == kind::QueryReply && modeReply)
+        return Reply::ModeQuery;
+    return std::nullopt;
 }
 
 } // namespace
+
+void onConfigurationReply(PrinterRegistry& registry, std::size_t row, const ReceivedDatagram& reply,
+                          std::string_view sender, ReplyEffects& effects)
+{
+    const std::optional<Reply> received = classify(reply);
+    if (!received)
+        return;
+    Turn turn{registry, row, registry.at(row), reply};
+    TPrinterInfo& printer = turn.printer;
+    for (const Row& r : kRows) {
+        if (r.received != *received || printer.ConfigStep < r.firstStep || printer.ConfigStep > r.lastStep
+            || !r.condition(printer, reply))
+            continue;
+        const std::int32_t step = printer.ConfigStep;
+        r.action(turn);
+        carryOut(r.sent, printer, sender, effects);
+        printer.ConfigStep = r.next == Same ? step : r.next == OneMore ? step + 1 : r.next;
+        return;
+    }
+}
 
 OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteString> changes)
 {
     printer.PendingChanges = std::move(changes);
     printer.ConfigStep = ModeQuerySent;
     printer.ChangeIndex = 0;
+    printer.closingAcknowledged = false;
     return {BuildQuery(cmdConfigMode), printer.IP};
 }
 
-void onSetReply(TPrinterInfo& printer, std::string_view sender, ReplyEffects& effects)
+ConfigurationProgress configurationProgress(const TPrinterInfo& printer)
 {
-    auto& pending = printer.PendingChanges;
-    if (!pending)
-        return;
-    if (printer.ChangeIndex < static_cast<std::int32_t>(pending->size())) {
-        send(effects, (*pending)[static_cast<std::size_t>(printer.ChangeIndex++)], sender);
-        return;
+    ConfigurationProgress progress;
+    switch (printer.ConfigStep) {
+    case ModeQuerySent: progress.awaited = Awaited::ModeDatagram; break;
+    case FirstModeSetSent: progress.awaited = Awaited::FirstModeSetReply; break;
+    case SecondModeSetSent: progress.awaited = Awaited::SecondModeSetReply; break;
+    case ThirdModeSetSent: progress.awaited = Awaited::ThirdModeSetReply; break;
+    case ChangesSent:
+        if (printer.PendingChanges && printer.ChangeIndex > 0) {
+            const ByteString& change = (*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex - 1)];
+            progress.awaited = Awaited::ChangeReply;
+            progress.change = Command{};
+            for (std::size_t i = 0; i < progress.change->size(); ++i)
+                progress.change->at(i) = static_cast<std::uint8_t>(change[kCommandOffset + i]);
+        } else if (!printer.closingAcknowledged) {
+            progress.awaited = Awaited::ClosingModeSetReply;
+        }
+        break;
+    default: break;
     }
-    pending.reset();
-    if (haveModePacket(printer))
-        send(effects, modeSet(printer.ModePacket, mode::kClosingModeSet), sender);
-}
-
-void onModeReply(PrinterRegistry& registry, std::size_t row, const ReceivedDatagram& reply, std::string_view sender,
-                 ReplyEffects& effects)
-{
-    if (reply.kind() == kind::QueryReply)
-        onModeQueryReply(registry.at(row), reply, sender, effects);
-    else if (reply.kind() == kind::SetReply)
-        onModeSetReply(registry, row, sender, effects);
+    progress.moved = printer.ConfigStep >= FinishSent;
+    progress.over = printer.closingAcknowledged || progress.moved;
+    return progress;
 }
 
 } // namespace receiptnet::protocol

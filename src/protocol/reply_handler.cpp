@@ -83,13 +83,11 @@ ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t
     effects.changedRow = row;
     effects.rowAdded = added;
 
+    onConfigurationReply(registry, row, datagram, sender, effects);
+    // Nothing but ModePacket is kept of a cmdConfigMode reply.
     const Command command = datagram.command();
-    if (command == cmdConfigMode) {
-        onModeReply(registry, row, datagram, sender, effects);
+    if (command == cmdConfigMode)
         return effects;
-    }
-    if (datagram.kind() == kind::SetReply)
-        onSetReply(printer, sender, effects);
 
     for (const ChainRow& chainRow : kChain) {
         if (chainRow.command != command)

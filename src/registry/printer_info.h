@@ -35,6 +35,10 @@ struct TPrinterInfo {
     std::int32_t ChangeIndex = 0;
     ByteString ModePacket;
     bool AddressChanged = false;
+    // The closing mode set of the latest sequence has been acknowledged: the
+    // one fact of the exchange's progress the fields above cannot show, since
+    // a sequence without a move stays in step 5 before and after it.
+    bool closingAcknowledged = false;
 };
 
 } // namespace receiptnet

@@ -50,6 +50,7 @@ protected:
     /// Feeds one printer reply and checks exactly what goes back.
     void exchange(const ByteString& received, const std::vector<ByteString>& expected, const char* from = kOld)
     {
+        SCOPED_TRACE(from);
         const ReplyEffects effects = handleReply(registry, asBytes(received), from, "192.168.1.10");
         std::vector<ByteString> sent;
         for (const auto& out : effects.sends) {
@@ -60,26 +61,38 @@ protected:
         EXPECT_EQ(sent, expected);
     }
 
+    Awaited awaited() { return configurationProgress(printer()).awaited; }
+
     PrinterRegistry registry;
 };
 
 TEST_F(ConfigurationTest, LocationAloneEndsInStepFiveAtTheSameAddress)
 {
     const ByteString location = buildLocationSet("Caisse 2");
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{});
     start({location});
+    EXPECT_EQ(awaited(), Awaited::ModeDatagram);
     exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)});
     EXPECT_EQ(printer().ModePacket, kUnchanged);
+    EXPECT_EQ(awaited(), Awaited::FirstModeSetReply);
     exchange(modeReply(kind::SetReply), {kUnchanged});
+    EXPECT_EQ(awaited(), Awaited::SecondModeSetReply);
     exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
+    EXPECT_EQ(awaited(), Awaited::ThirdModeSetReply);
     exchange(modeReply(kind::SetReply), {location});
+    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{Awaited::ChangeReply, cmdLocation}));
     exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {modeSet(0x01, 0x64)});
     EXPECT_FALSE(printer().PendingChanges);
     EXPECT_EQ(printer().Location, "Caisse 2");
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{Awaited::ClosingModeSetReply});
     exchange(modeReply(kind::SetReply), {});
     EXPECT_EQ(printer().ConfigStep, 5);
     EXPECT_EQ(printer().IP, kOld);
+    const ConfigurationProgress over{.over = true};
+    EXPECT_EQ(configurationProgress(printer()), over);
     exchange(modeReply(kind::SetReply), {}); // a late duplicate changes nothing
     EXPECT_EQ(printer().ConfigStep, 5);
+    EXPECT_EQ(configurationProgress(printer()), over);
 }
 
 TEST_F(ConfigurationTest, ThreeChangesGoOneByOneAndAnAddressChangeMovesTheRecord)
@@ -93,12 +106,16 @@ TEST_F(ConfigurationTest, ThreeChangesGoOneByOneAndAnAddressChangeMovesTheRecord
     exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
     exchange(modeReply(kind::SetReply), {location});
     exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {administrator});
+    EXPECT_EQ(configurationProgress(printer()).change, cmdAdministrator);
     exchange(textData(kind::SetReply, cmdAdministrator, "Paul"), {tcpIp});
+    EXPECT_EQ(configurationProgress(printer()).change, cmdTcpIp);
     exchange(tcpIpData(kind::SetReply, kNew), {modeSet(0x01, 0x64)});
     EXPECT_TRUE(printer().AddressChanged);
     EXPECT_EQ(printer().IP, kOld) << "the printer answers from its old address until the end";
+    EXPECT_EQ(awaited(), Awaited::ClosingModeSetReply);
     exchange(modeReply(kind::SetReply), {BuildQuery(cmdFinishA), BuildQuery(cmdFinishB)});
     EXPECT_EQ(printer().ConfigStep, 6);
+    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.over = true, .moved = true}));
     EXPECT_EQ(printer().IP, "192.168.1.51");
     EXPECT_EQ(printer().LocalIP, "192.168.1.10");
 
@@ -122,37 +139,94 @@ TEST_F(ConfigurationTest, ModeSetsKeepTheReplyLengthCutTo270)
     EXPECT_EQ(effects.sends[0].bytes, expected);
 }
 
-struct IgnoredCase {
+// A reply off the exchange's path, met in a given state of the record.
+struct OffPathCase {
     const char* name;
     std::int32_t step;
-    bool pending;
+    bool changes;        // one change held, not sent yet
+    bool changeSent;     // ...or sent already
+    bool modePacket;     // a mode datagram kept
     ByteString received;
+    std::vector<ByteString> sent;
+    std::int32_t nextStep;
 };
 
-class IgnoredReplyTest : public ConfigurationTest, public ::testing::WithParamInterface<IgnoredCase> {};
+class OffPathReplyTest : public ConfigurationTest, public ::testing::WithParamInterface<OffPathCase> {};
 
-// Replies the exchange cannot use leave the printer where it is rather than
-// sending something made up.
-TEST_P(IgnoredReplyTest, SendsNothingAndKeepsTheStep)
+// A mode set reply where none was awaited goes on with the second mode set,
+// as printers expect it; any other reply the exchange cannot use leaves the
+// printer where it is rather than sending something made up. The record is
+// always primed with a taken address change, which only the closing mode set's
+// reply may act on.
+TEST_P(OffPathReplyTest, SendsWhatTheStateCallsForAndNothingElse)
 {
-    const IgnoredCase& c = GetParam();
-    if (c.pending)
+    const OffPathCase& c = GetParam();
+    if (c.changes || c.changeSent)
         start({buildLocationSet("x")});
     printer().ConfigStep = c.step;
-    exchange(c.received, {});
-    EXPECT_EQ(printer().ConfigStep, c.step);
+    printer().ChangeIndex = c.changeSent ? 1 : 0;
+    if (c.modePacket)
+        printer().ModePacket = kUnchanged;
+    printer().AddressChanged = true;
+    printer().IPAddress = "192.168.1.51";
+    exchange(c.received, c.sent);
+    EXPECT_EQ(printer().ConfigStep, c.nextStep);
+    EXPECT_EQ(printer().ModePacket, c.modePacket ? kUnchanged : ByteString());
+    EXPECT_EQ(printer().IP, kOld);
+    EXPECT_EQ(configurationProgress(printer()).over, c.step >= 6) << "only a finished sequence reads as over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IgnoredReplyTest,
-    ::testing::Values(IgnoredCase{"ModeReplyTooShortForItsModeBytes", 1, true, reply(kind::QueryReply, cmdConfigMode, 8)},
-                      IgnoredCase{"ModeQueryReplyWithoutChanges", 1, false, modeReply(kind::QueryReply)},
-                      IgnoredCase{"DuplicateModeQueryReply", 3, true, modeReply(kind::QueryReply)},
-                      IgnoredCase{"ModeSetReplyBeforeAnyModePacket", 0, false, modeReply(kind::SetReply)},
-                      IgnoredCase{"StepFourWithoutChanges", 4, false, modeReply(kind::SetReply)},
-                      IgnoredCase{"ModeReplyOfUnknownKind", 2, true, modeReply('x')},
-                      IgnoredCase{"SetReplyWhileNotConfiguring", 0, false, textData(kind::SetReply, cmdLocation, "y")}),
+    Cases, OffPathReplyTest,
+    ::testing::Values(
+        OffPathCase{"ModeSetReplyBeforeAnySequence", 0, false, false, true, modeReply(kind::SetReply), {kUnchanged}, 1},
+        OffPathCase{"ModeSetReplyToTheModeQuery", 1, true, false, true, modeReply(kind::SetReply), {kUnchanged}, 2},
+        OffPathCase{"ModeSetReplyAfterTheFinish", 6, false, false, true, modeReply(kind::SetReply), {kUnchanged}, 7},
+        OffPathCase{"ModeSetReplyBeforeAnyModePacket", 0, false, false, false, modeReply(kind::SetReply), {}, 0},
+        OffPathCase{"ModeReplyTooShortForItsModeBytes", 1, true, false, false,
+                    reply(kind::QueryReply, cmdConfigMode, 8), {}, 1},
+        OffPathCase{"ModeQueryReplyWithoutChanges", 1, false, false, false, modeReply(kind::QueryReply), {}, 1},
+        OffPathCase{"DuplicateModeDatagram", 2, true, false, true, modeReply(kind::QueryReply), {}, 2},
+        OffPathCase{"LateModeDatagram", 5, false, true, true, modeReply(kind::QueryReply), {}, 5},
+        OffPathCase{"StepFourWithoutChanges", 4, false, false, true, modeReply(kind::SetReply), {}, 4},
+        OffPathCase{"StepFourWithTheChangeSent", 4, false, true, true, modeReply(kind::SetReply), {}, 4},
+        // A copy of an earlier mode set reply, come while the change is out.
+        OffPathCase{"ModeSetReplyBeforeTheClosingModeSet", 5, false, true, true, modeReply(kind::SetReply), {}, 5},
+        OffPathCase{"ModeReplyOfUnknownKind", 2, true, false, true, modeReply('x'), {}, 2},
+        OffPathCase{"SetReplyWhileNotConfiguring", 0, false, false, true, textData(kind::SetReply, cmdLocation, "y"),
+                    {}, 0}),
     [](const auto& info) { return info.param.name; });
+
+// A move leaves AddressChanged set; a later sequence on the same record that
+// changes only the location must end where it is, without finishing queries.
+TEST_F(ConfigurationTest, SecondSequenceOnAMovedRecordEndsInPlace)
+{
+    const ByteString tcpIp = buildTcpIpSet({.address = {192, 168, 1, 51}});
+    start({tcpIp});
+    exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)});
+    exchange(modeReply(kind::SetReply), {kUnchanged});
+    exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
+    exchange(modeReply(kind::SetReply), {tcpIp});
+    exchange(tcpIpData(kind::SetReply, kNew), {modeSet(0x01, 0x64)});
+    exchange(modeReply(kind::SetReply), {BuildQuery(cmdFinishA), BuildQuery(cmdFinishB)});
+    ASSERT_TRUE(configurationProgress(printer()).moved);
+
+    constexpr const char* kMoved = "192.168.1.51";
+    const ByteString location = buildLocationSet("Caisse 3");
+    const OutgoingDatagram query = startConfiguration(printer(), {location});
+    EXPECT_EQ(query.address, kMoved);
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{Awaited::ModeDatagram});
+    exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)}, kMoved);
+    EXPECT_FALSE(printer().AddressChanged) << "cleared as the new mode datagram is kept";
+    exchange(modeReply(kind::SetReply), {kUnchanged}, kMoved);
+    exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)}, kMoved);
+    exchange(modeReply(kind::SetReply), {location}, kMoved);
+    exchange(textData(kind::SetReply, cmdLocation, "Caisse 3"), {modeSet(0x01, 0x64)}, kMoved);
+    exchange(modeReply(kind::SetReply), {}, kMoved);
+    EXPECT_EQ(printer().ConfigStep, 5);
+    EXPECT_EQ(printer().IP, kMoved);
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{.over = true});
+}
 
 TEST_F(ConfigurationTest, RestartReplacesLeftoverChanges)
 {
