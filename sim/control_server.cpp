@@ -183,7 +183,9 @@ void ControlServer::sendDue()
 {
     const auto now = Clock::now();
     while (!late_.empty() && late_.begin()->first <= now) {
-        send(late_.begin()->second);
+        const OutgoingReply& reply = late_.begin()->second;
+        for (std::size_t copy = 0; copy < reply.copies && !stopping_; ++copy)
+            send(reply);
         late_.erase(late_.begin());
     }
 }

@@ -64,6 +64,10 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
   --seed N            which datagrams --loss loses (default 0): runs with the
                       same seed lose the same ones, other seeds others
   --unpaced           answer as fast as possible, without resting between replies
+  --duplicate-answers send every reply twice, as a network that repeats frames
+  --apply-delay MS    after acknowledging the end of a configuration that gave
+                      a printer a new address, hear nothing for MS milliseconds
+                      before answering there (default 2000, 0 moves at once)
 Print port habits of real printers (they combine):
   --talk-back         send 4 status bytes on connect and after every 4 KiB read
   --read-rate N       read at most N bytes a second
@@ -91,7 +95,8 @@ is told the same way: "ADDRESS state: WORDS".
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
-                                                "--reset-after", "--loss", "--seed", "--paper", "--state-file"};
+                                                "--reset-after", "--loss", "--seed", "--paper", "--state-file",
+                                                "--apply-delay"};
 
 constexpr std::string_view kUsageLine = "Usage: receiptnet-sim [OPTION]...";
 
@@ -106,6 +111,8 @@ struct Arguments {
     std::size_t printers = 2;
     std::optional<std::string> model;
     std::size_t probeAnswers = 1;
+    bool duplicateAnswers = false;
+    std::chrono::milliseconds applyDelay = receiptnet::sim::VirtualPrinter{}.applyDelay;
     bool ignoreBroadcasts = false;
     unsigned lossPercent = 0;
     std::uint64_t lossSeed = 0;
@@ -231,6 +238,10 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
             arguments.ignoreBroadcasts = true;
             continue;
         }
+        if (option == "--duplicate-answers") {
+            arguments.duplicateAnswers = true;
+            continue;
+        }
         if (option == "--cover-open" || option == "--offline") {
             (option == "--offline" ? arguments.condition.offline : arguments.condition.coverOpen) = true;
             continue;
@@ -276,6 +287,8 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
         }
         else if (option == "--state-file")
             arguments.stateFile = std::string(value);
+        else if (option == "--apply-delay")
+            arguments.applyDelay = std::chrono::milliseconds(parseNumber<std::uint32_t>(value, option));
         else if (option == "--loss") {
             arguments.lossPercent = parseNumber<unsigned>(value, option);
             if (arguments.lossPercent > 100)
@@ -334,6 +347,8 @@ int main(int argc, char** argv)
             if (arguments->model)
                 printers.back().modelName = *arguments->model;
             printers.back().probeAnswerCopies = arguments->probeAnswers;
+            printers.back().duplicatesAnswers = arguments->duplicateAnswers;
+            printers.back().applyDelay = arguments->applyDelay;
             printers.back().ignoresBroadcast = arguments->ignoreBroadcasts;
             printers.back().lossShare = arguments->lossPercent / 100.0;
             printers.back().lossSeed = receiptnet::sim::printerLossSeed(arguments->lossSeed, index);

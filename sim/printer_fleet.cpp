@@ -28,7 +28,7 @@ void PrinterFleet::add(VirtualPrinter printer)
     if (byAddress_.contains(printer.address))
         throw std::invalid_argument("a simulated printer already answers at " + printer.address);
     std::string addedAs = printer.address;
-    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, 0, 0, {}, {}, 0});
+    entries_.push_back({ControlState{std::move(printer)}, std::move(addedAs), {}, 0, 0, {}, {}, 0, 0, {}});
     byAddress_.emplace(entries_.back().addedAs, entries_.size() - 1);
 }
 
@@ -62,7 +62,7 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
                         Delivery& delivery)
 {
     Entry& entry = entries_[index];
-    if (lostOnLink(entry))
+    if (datagram->at < entry.deafUntil || lostOnLink(entry))
         return;
     entry.received.push_back(datagram);
     ++entry.receivedCount;
@@ -81,10 +81,12 @@ void PrinterFleet::hear(std::size_t index, const std::shared_ptr<const RecordedD
     if (answer.reply) {
         const bool answersProbe = answer.reply->size() > protocol::kKindOffset
                                   && std::uint8_t(answer.reply->at(protocol::kKindOffset)) == protocol::kind::ProbeReply;
+        const std::size_t copies = answersProbe ? settings.probeAnswerCopies : 1;
         delivery.replies.push_back({std::move(*answer.reply), source, datagram->from, datagram->fromPort,
-                                    settings.replyDelay, answersProbe ? settings.probeAnswerCopies : 1});
+                                    settings.replyDelay, settings.duplicatesAnswers ? 2 * copies : copies});
     }
     if (answer.newAddress) {
+        entry.deafUntil = datagram->at + settings.applyDelay;
         entry.control.settings.address = std::move(*answer.newAddress);
         reindex();
         delivery.printersMoved = true;

@@ -97,6 +97,7 @@ private:
         std::vector<JobEnd> jobEnds;  // one per kept job
         std::size_t jobCount = 0;
         std::uint64_t lossDraws = 0; // datagrams through the printer's link, lost or not
+        RecordedDatagram::Clock::time_point deafUntil{}; // applying a move: hears nothing before then
     };
 
     std::size_t find(const std::string& address) const;

@@ -88,6 +88,11 @@ struct VirtualPrinter {
     std::chrono::milliseconds replyDelay{0}; // every reply leaves this late
     std::optional<std::string> replyFrom;    // every reply leaves from this address instead
     std::size_t probeAnswerCopies = 1;       // each probe is answered this many times: a flood of valid replies
+    bool duplicatesAnswers = false;          // every reply arrives twice, as behind a network that repeats frames
+    // A move takes effect once the closing mode set is acknowledged; then the
+    // printer restarts its network side and hears nothing for this long, as
+    // real printers do for a few seconds.
+    std::chrono::milliseconds applyDelay{2000};
     bool ignoresBroadcast = false;           // hears only what is sent to its own address, as behind a router
     double lossShare = 0;                    // share lost of what it receives and, apart, of what it sends
     std::uint64_t lossSeed = 0;              // which ones: the same seed loses the same datagrams in every run

@@ -180,7 +180,8 @@ TEST_F(ControlChannelTest, SearchFromAnAddressThatIsNotOursFails)
 // real ones: it keeps its old address until the closing mode set.
 TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
 {
-    addPrinters(2);
+    // Searched again at once after the move: it must be listening by then.
+    addPrinters(2, [](VirtualPrinter& p) { p.applyDelay = std::chrono::milliseconds(0); });
     channel.search(kLocal);
     ASSERT_TRUE(spinUntil([&] { return complete(2); }));
     const std::string old = registry.at(0).IP;

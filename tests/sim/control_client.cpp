@@ -8,12 +8,6 @@
 #include <vector>
 
 namespace receiptnet::sim::testing {
-namespace {
-
-// Only bounds a wait for something that should come at once; never a measure.
-constexpr int kPatienceMs = 5000;
-
-} // namespace
 
 ControlClient::ControlClient()
     : socket_(orThrow(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0), "client socket"))
@@ -35,10 +29,10 @@ void ControlClient::send(const std::string& address, const ByteString& bytes, st
             "sendto " + address);
 }
 
-std::optional<ClientDatagram> ControlClient::receive() const
+std::optional<ClientDatagram> ControlClient::receive(std::chrono::milliseconds patience) const
 {
     pollfd readable{socket_.get(), POLLIN, 0};
-    if (::poll(&readable, 1, kPatienceMs) != 1)
+    if (::poll(&readable, 1, static_cast<int>(patience.count())) != 1)
         return std::nullopt;
     std::vector<char> buffer(65536);
     sockaddr_in source{};

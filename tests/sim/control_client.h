@@ -6,6 +6,7 @@
 #include "sim/file_descriptor.h"
 #include "text/byte_string.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,8 +28,11 @@ public:
     std::uint16_t port() const { return port_; }
     /// Sends one datagram to address:port.
     void send(const std::string& address, const ByteString& bytes, std::uint16_t port = 3289) const;
-    /// The next datagram to arrive, or nullopt when none comes within a few seconds.
-    std::optional<ClientDatagram> receive() const;
+    /// The next datagram to arrive, or nullopt when none comes within patience.
+    std::optional<ClientDatagram> receive(std::chrono::milliseconds patience = kPatience) const;
+
+    /// Only bounds a wait for something that should come at once; never a measure.
+    static constexpr std::chrono::milliseconds kPatience{5000};
 
 private:
     FileDescriptor socket_;

@@ -63,6 +63,8 @@ protected:
         return next();
     }
 
+    void moveFirstPrinter(const std::string& moved);
+
     PrinterSimulator simulator;
     ControlClient client;
 };
@@ -192,11 +194,11 @@ int connectError(const std::string& address)
     return ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort) == 0 ? 0 : errno;
 }
 
-// The system's whole configuration exchange for an address change: the
-// printer keeps its old address until it has acknowledged the closing mode set.
-TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
+// The system's whole configuration exchange for an address change, up to
+// the closing mode set's acknowledgement: the printer keeps its old address
+// until then.
+void ControlPortTest::moveFirstPrinter(const std::string& moved)
 {
-    const std::string moved = "127.0.0.50";
     const ClientDatagram modeReply = exchange(kFirst, BuildQuery(cmdConfigMode));
     ASSERT_EQ(modeReply.from, kFirst);
     ByteString modePacket = modeReply.bytes;
@@ -230,7 +232,13 @@ TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
         exchange(kFirst, withModeBytes(modePacket, protocol::mode::kClosingModeSet.first, protocol::mode::kClosingModeSet.second));
     EXPECT_EQ(closingAck.from, kFirst);
     EXPECT_EQ(ReceivedDatagram(asBytes(closingAck.bytes)).command(), cmdConfigMode);
+}
 
+TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
+{
+    const std::string moved = "127.0.0.50";
+    simulator.modify(kFirst, [](VirtualPrinter& p) { p.applyDelay = 0ms; });
+    moveFirstPrinter(moved);
     client.send(kFirst, BuildQuery(cmdFinishA));
     EXPECT_EQ(exchange(moved, BuildQuery(cmdPrinterInfo)).from, moved);
     expectNothingElse();
@@ -240,12 +248,36 @@ TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
     EXPECT_EQ(simulator.printer(moved).ipAddress, moved);
 }
 
+// Applying new settings takes a real printer a few seconds: it hears nothing
+// at either address meanwhile, then answers at the new one.
+TEST_F(ControlPortTest, MovedPrinterAnswersOnlyOnceItsApplyDelayHasPassed)
+{
+    const std::string moved = "127.0.0.50";
+    constexpr auto kDelay = 1500ms;
+    simulator.modify(kFirst, [&](VirtualPrinter& p) { p.applyDelay = kDelay; });
+    moveFirstPrinter(moved);
+    const auto acknowledged = std::chrono::steady_clock::now();
+    client.send(moved, BuildQuery(cmdPrinterInfo));
+    client.send(kFirst, BuildQuery(cmdPrinterInfo));
+    expectNothingElse();
+
+    std::optional<ClientDatagram> answer;
+    for (int attempt = 0; attempt < 100 && !answer; ++attempt) {
+        client.send(moved, BuildQuery(cmdPrinterInfo));
+        answer = client.receive(100ms);
+    }
+    ASSERT_TRUE(answer) << "no answer at the new address";
+    EXPECT_EQ(answer->from, moved);
+    EXPECT_GE(std::chrono::steady_clock::now() - acknowledged, kDelay);
+}
+
 struct MisbehaviourCase {
     const char* name;
     std::function<void(VirtualPrinter&)> misbehave;
     std::function<std::optional<ByteString>(ByteString)> expectedReply; // from the well-behaved reply
     std::string expectedSource = kFirst;
     bool late = false;
+    std::size_t copies = 1;
 };
 
 void PrintTo(const MisbehaviourCase& c, std::ostream* os)
@@ -268,6 +300,9 @@ std::vector<MisbehaviourCase> misbehaviourCases()
          [](ByteString) { return std::optional<ByteString>(); }},
         {"Late", [](VirtualPrinter& p) { p.replyDelay = 300ms; }, kUnchanged, kFirst, true},
         {"UnexpectedSource", [](VirtualPrinter& p) { p.replyFrom = "127.0.0.99"; }, kUnchanged, "127.0.0.99"},
+        {"DuplicatedAnswers", [](VirtualPrinter& p) { p.duplicatesAnswers = true; }, kUnchanged, kFirst, false, 2},
+        {"LateDuplicatedAnswers", [](VirtualPrinter& p) { p.duplicatesAnswers = true; p.replyDelay = 300ms; },
+         kUnchanged, kFirst, true, 2},
     };
 }
 
@@ -283,17 +318,18 @@ TEST_P(MisbehaviourTest, ShowsInTheReplyToAQuery)
 
     client.send(kFirst, query);
     client.send(kWitness, query);
-    if (expected && !c.late) {
-        const ClientDatagram reply = next();
-        EXPECT_EQ(reply.bytes, *expected);
-        EXPECT_EQ(reply.from, c.expectedSource);
-    }
+    const auto expectReplies = [&] {
+        for (std::size_t copy = 0; copy < c.copies; ++copy) {
+            const ClientDatagram reply = next();
+            EXPECT_EQ(reply.bytes, *expected);
+            EXPECT_EQ(reply.from, c.expectedSource);
+        }
+    };
+    if (expected && !c.late)
+        expectReplies();
     EXPECT_EQ(next().from, kWitness);
-    if (expected && c.late) {
-        const ClientDatagram reply = next();
-        EXPECT_EQ(reply.bytes, *expected);
-        EXPECT_EQ(reply.from, c.expectedSource);
-    }
+    if (expected && c.late)
+        expectReplies();
     expectNothingElse();
     EXPECT_EQ(simulator.received(kFirst).size(), 2u);
 }
