@@ -10,16 +10,22 @@
 #include "net/control_channel.h"
 #include "net/local_addresses.h"
 #include "net/print_job_sender.h"
+#include "net/printer_configuration.h"
 #include "net/socket_error.h"
 #include "protocol/configuration_changes.h"
+#include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
+#include "protocol/received_datagram.h"
 #include "protocol/reply_effects.h"
+#include "protocol/reply_handler.h"
 #include "text/cp1252.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -36,10 +42,6 @@ constexpr const char* kName = "receiptnet-cli configure";
 // to a free address from waiting long.
 constexpr int kTakenLookMs = 1000;
 
-// The discovery chain's replies, in the order the printer sends them.
-constexpr const char* kChainReplies[] = {"identity reply", "printer information", "TCP/IP settings", "location",
-                                         "administrator"};
-
 std::optional<std::size_t> rowOf(const PrinterRegistry& registry, const std::string& ip)
 {
     for (std::size_t row = 0; row < registry.size(); ++row)
@@ -48,13 +50,23 @@ std::optional<std::size_t> rowOf(const PrinterRegistry& registry, const std::str
     return std::nullopt;
 }
 
-// The set a change datagram carries, named by its command.
-std::string changeName(const ByteString& change)
+// The information chain's replies, as the messages name them.
+std::string linkName(const protocol::Command& link)
 {
-    const protocol::Command command{std::uint8_t(change[protocol::kCommandOffset]),
-                                    std::uint8_t(change[protocol::kCommandOffset + 1]),
-                                    std::uint8_t(change[protocol::kCommandOffset + 2]),
-                                    std::uint8_t(change[protocol::kCommandOffset + 3])};
+    if (link == protocol::cmdIdentity)
+        return "identity reply";
+    if (link == protocol::cmdPrinterInfo)
+        return "printer information";
+    if (link == protocol::cmdTcpIp)
+        return "TCP/IP settings";
+    if (link == protocol::cmdLocation)
+        return "location";
+    return "administrator";
+}
+
+// The set a change datagram carries, named by its command.
+std::string changeName(const protocol::Command& command)
+{
     if (command == protocol::cmdLocation)
         return "Location";
     if (command == protocol::cmdAdministrator)
@@ -62,28 +74,31 @@ std::string changeName(const ByteString& change)
     return "TCP/IP";
 }
 
-// What the exchange waits for, read from the record's sequence state.
-std::string awaitedInSequence(const TPrinterInfo& p)
+std::string changeName(const ByteString& change)
 {
-    switch (p.ConfigStep) {
-    case 1: return "the mode datagram (reply to the configuration mode query)";
-    case 2: return "the acknowledgement of the first mode set";
-    case 3: return "the acknowledgement of the second mode set";
-    case 4: return "the acknowledgement of the third mode set";
-    case 5:
-        if (p.PendingChanges && p.ChangeIndex > 0)
-            return "the acknowledgement of the " + changeName((*p.PendingChanges)[std::size_t(p.ChangeIndex - 1)])
-                   + " set";
-        return "the acknowledgement of the closing mode set";
-    default: return "the end of the exchange";
-    }
+    return changeName(protocol::ReceivedDatagram(asBytes(change)).command());
 }
 
-/// Runs the event loop, looking again after every datagram the channel
-/// handles, until done() holds. The clock restarts whenever awaited() names
-/// a new step, so the whole wait is bounded by the number of steps; a peer
-/// repeating itself does not extend it. Returns the step still awaited when
-/// time ran out, or nullopt when done.
+// What the exchange waits for, in words.
+std::string awaitedInWords(const protocol::ConfigurationProgress& progress)
+{
+    switch (progress.awaited) {
+    case protocol::Awaited::ModeDatagram: return "the mode datagram (reply to the configuration mode query)";
+    case protocol::Awaited::FirstModeSetReply: return "the acknowledgement of the first mode set";
+    case protocol::Awaited::SecondModeSetReply: return "the acknowledgement of the second mode set";
+    case protocol::Awaited::ThirdModeSetReply: return "the acknowledgement of the third mode set";
+    case protocol::Awaited::ChangeReply: return "the acknowledgement of the " + changeName(*progress.change) + " set";
+    case protocol::Awaited::ClosingModeSetReply: return "the acknowledgement of the closing mode set";
+    case protocol::Awaited::Nothing: break;
+    }
+    return "the end of the exchange";
+}
+
+/// Runs the event loop while the printer's settings are read, looking again
+/// after every datagram the channel handles, until done() holds. The clock
+/// restarts whenever awaited() names a new link, so the whole wait is
+/// bounded by the number of links; a peer repeating itself does not extend
+/// it. Returns the link still awaited when time ran out, or nullopt when done.
 std::optional<std::string> waitFor(net::ControlChannel& channel, int timeoutMs, const std::function<bool()>& done,
                                    const std::function<std::string()>& awaited)
 {
@@ -185,11 +200,20 @@ int runConfigure(const QStringList& arguments)
     const QCommandLineOption maskOption("mask", "New subnet mask.", "M");
     const QCommandLineOption gatewayOption("gateway", "New default gateway.", "G");
     const QCommandLineOption timeoutOption("timeout", "Seconds to wait for each reply (default 3).", "S", "3");
+    const net::ConfigurationTiming defaults;
+    const QCommandLineOption moveWaitOption(
+        "move-wait",
+        QStringLiteral("Seconds a moved printer has to answer at its new address, asked again every %1 ms "
+                       "(default %2).")
+            .arg(defaults.moveResend.count())
+            .arg(defaults.moveBound.count() / 1000),
+        "S", QString::number(defaults.moveBound.count() / 1000));
     const QCommandLineOption jsonOption("json", "Print the outcome as one JSON object.");
     const QCommandLineOption forceOption(
         "force", "Give the new address even when a printer already answers there (asked for up to 1 s first).");
     parser.addOptions({printerOption, interfaceOption, locationOption, administratorOption, dhcpOption, apipaOption,
-                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, jsonOption, forceOption});
+                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, moveWaitOption, jsonOption,
+                       forceOption});
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
 
@@ -209,6 +233,12 @@ int runConfigure(const QStringList& arguments)
         std::fprintf(stderr, "%s: --timeout needs a number of seconds up to 3600\n", kName);
         return 2;
     }
+    bool validMoveWait = false;
+    const double moveSeconds = parser.value(moveWaitOption).toDouble(&validMoveWait);
+    if (!validMoveWait || moveSeconds <= 0 || moveSeconds > 3600) {
+        std::fprintf(stderr, "%s: --move-wait needs a number of seconds up to 3600\n", kName);
+        return 2;
+    }
     bool validSwitches = true;
     const auto dhcp = onOff(parser, dhcpOption, validSwitches);
     const auto apipa = onOff(parser, apipaOption, validSwitches);
@@ -218,6 +248,9 @@ int runConfigure(const QStringList& arguments)
         return 2;
     }
     const int timeoutMs = int(seconds * 1000);
+    net::ConfigurationTiming timing;
+    timing.stepTimeout = std::chrono::milliseconds(timeoutMs);
+    timing.moveBound = std::chrono::milliseconds(std::int64_t(moveSeconds * 1000));
     const bool json = parser.isSet(jsonOption);
     Report report;
     report.printer = report.address = printer;
@@ -242,19 +275,23 @@ int runConfigure(const QStringList& arguments)
     });
 
     try {
-        // 1. The printer's settings, through the discovery chain, asked of it alone.
-        std::size_t repliesRead = 0;
-        QObject::connect(&channel, &net::ControlChannel::printerAdded, [&](std::size_t row) {
-            repliesRead += registry.at(row).IP == printer;
+        // 1. The printer's settings, through the information chain, asked of
+        // it alone. Read once each link has been stored: copies of a reply
+        // fill the same link again.
+        const std::vector<protocol::Command> chain = protocol::informationChain();
+        std::vector<bool> stored(chain.size());
+        QObject::connect(&channel, &net::ControlChannel::linkStored, [&](std::size_t row, protocol::Command link) {
+            if (registry.at(row).IP != printer)
+                return;
+            for (std::size_t i = 0; i < chain.size(); ++i)
+                stored[i] = stored[i] || chain[i] == link;
         });
-        QObject::connect(&channel, &net::ControlChannel::printerChanged, [&](std::size_t row) {
-            repliesRead += registry.at(row).IP == printer;
-        });
+        const auto firstMissing = [&] { return std::size_t(std::find(stored.begin(), stored.end(), false) - stored.begin()); };
         channel.endpoint().setBindAddress(local);
         channel.endpoint().send(protocol::buildProbe(), printer, protocol::kControlPort);
         if (auto step = waitFor(
-                channel, timeoutMs, [&] { return receptionEnded || repliesRead >= std::size(kChainReplies); },
-                [&] { return std::string("its ") + kChainReplies[std::min(repliesRead, std::size(kChainReplies) - 1)]; }))
+                channel, timeoutMs, [&] { return receptionEnded || firstMissing() == chain.size(); },
+                [&] { return "its " + linkName(chain[std::min(firstMissing(), chain.size() - 1)]); }))
             return timedOut(*step);
         if (receptionEnded)
             return 1;
@@ -309,44 +346,30 @@ int runConfigure(const QStringList& arguments)
             }
         }
 
-        // 3. The exchange. It is over once the closing mode set has been
-        // acknowledged: a reply in the state that follows its sending.
-        channel.configure(row, changes);
-        std::string lastSeen;
-        const auto over = [&] {
-            if (record.ConfigStep == 6)
-                return true;
-            const std::string now = awaitedInSequence(record);
-            const bool acknowledged = now == lastSeen && record.ConfigStep == 5 && !record.PendingChanges;
-            lastSeen = now;
-            return acknowledged;
-        };
-        lastSeen = awaitedInSequence(record);
-        if (auto step = waitFor(channel, timeoutMs, [&] { return receptionEnded || over(); },
-                                [&] { return awaitedInSequence(record); }))
-            return timedOut(*step);
+        // 3. The exchange, and after a move, the printer asked again where it
+        // went. Its acknowledgement of the TCP/IP settings is forgotten then,
+        // so that only an answer from there fills the record.
+        net::PrinterConfiguration configuration(channel, registry, row, changes, timing);
+        if (configuration.outcome() == net::PrinterConfiguration::Outcome::Running) {
+            QEventLoop loop;
+            QObject::connect(&configuration, &net::PrinterConfiguration::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         if (receptionEnded)
             return 1;
+        using Outcome = net::PrinterConfiguration::Outcome;
+        if (configuration.outcome() == Outcome::StepTimedOut)
+            return timedOut(awaitedInWords(configuration.lastProgress()));
         report.address = record.IP;
         report.outcome = record.IP != printer ? "moved" : "configured";
         std::string verdict;
-
-        // 4. New TCP/IP settings: asked for again where the printer now is.
-        // What its acknowledgement said is forgotten, so that only an answer
-        // from there fills the record.
-        if (record.ConfigStep == 6) {
+        if (configuration.lastProgress().moved) {
             const std::uint16_t askedFlags = protocol::composeIpFlags(edited.dhcp, edited.apipa, edited.ping);
             const auto asked = [&](const std::string& text) {
                 return protocol::dottedFromBytes(*protocol::parseDottedAddress(text));
             };
-            record.IPFlags = 0;
-            record.IPAddress.clear();
-            record.SubnetMask.clear();
-            record.Gateway.clear();
-            channel.endpoint().send(protocol::BuildQuery(protocol::cmdTcpIp), record.IP, protocol::kControlPort);
-            const bool answered = !waitFor(channel, timeoutMs, [&] { return receptionEnded || !record.IPAddress.empty(); },
-                                           [] { return std::string(); });
-            report.answeredThere = answered && !record.IPAddress.empty();
+            report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
             if (*report.answeredThere) {
                 report.asAsked = record.IPFlags == askedFlags && record.IPAddress == asked(edited.ipAddress)
                                  && record.SubnetMask == asked(edited.subnetMask)
@@ -356,7 +379,7 @@ int runConfigure(const QStringList& arguments)
                                                 + record.SubnetMask + " gateway " + record.Gateway;
             } else {
                 char text[64];
-                std::snprintf(text, sizeof text, "; it did not answer there within %g s", seconds);
+                std::snprintf(text, sizeof text, "; it did not answer there within %g s", moveSeconds);
                 verdict = text;
             }
         }

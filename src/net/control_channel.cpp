@@ -62,6 +62,8 @@ void ControlChannel::carryOut(const protocol::ReplyEffects& effects)
     }
     if (effects.protocolError)
         emit protocolError();
+    if (effects.changedRow && effects.chainLink)
+        emit linkStored(*effects.changedRow, effects.chainLink->answers);
     if (effects.changedRow)
         emit(effects.rowAdded ? printerAdded(*effects.changedRow) : printerChanged(*effects.changedRow));
 }

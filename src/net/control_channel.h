@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/udp_endpoint.h"
+#include "protocol/datagram_format.h"
 #include "registry/printer_registry.h"
 
 #include <QObject>
@@ -51,6 +52,9 @@ signals:
     void printerAdded(std::size_t row);
     /// A row's fields were stored again.
     void printerChanged(std::size_t row);
+    /// A reply filled a row with one link of the information chain (emitted
+    /// before printerAdded or printerChanged for the same reply).
+    void linkStored(std::size_t row, protocol::Command link);
 
 private:
     void onDatagram(const IncomingDatagram& datagram);

@@ -60,6 +60,14 @@ constexpr ChainRow kChain[] = {
 
 } // namespace
 
+std::vector<Command> informationChain()
+{
+    std::vector<Command> links;
+    for (const ChainRow& row : kChain)
+        links.push_back(row.command);
+    return links;
+}
+
 ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t> bytes, std::string_view sender,
                          std::string_view localAddress, ChainFollowUp followUp)
 {

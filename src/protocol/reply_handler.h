@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace receiptnet::protocol {
 
@@ -13,6 +14,10 @@ namespace receiptnet::protocol {
 /// a caller that decides which chains to follow (discovery, which walks each
 /// chain once per pass and asks again for what was lost).
 enum class ChainFollowUp { Send, LeaveToCaller };
+
+/// The links of the information chain, in the order a printer answers them:
+/// a record has been read whole once each has been stored.
+std::vector<Command> informationChain();
 
 /// Handles one datagram that reached the control endpoint: applies the
 /// receiving rules, registers the sender, stores the reply's fields, runs the
