@@ -150,6 +150,18 @@ check "a silent printer times out with exit 1" test $? -eq 1
 check "naming the step awaited" \
   grep -qx 'receiptnet-cli configure: no reply from 127.0.0.9 within 0.3 s while waiting for its identity reply' "$work/err"
 
+# Printers as real networks show them: every answer twice, probes answered
+# three times, and a move that takes the printer a moment to apply.
+restart_printers --duplicate-answers --probe-answers 3 --apply-delay 1500
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location X >"$work/out" 2>"$work/err"
+check "answers that come twice configure the location alone" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"
+"$cli" configure --printer 127.0.0.3 --interface 127.0.0.1 --ip 127.0.0.61 >"$work/out" 2>"$work/err"
+check "and move a printer that answers there once it has applied it" \
+  grep -qx 'Moved 127.0.0.3 to 127.0.0.61 (TCP/IP); it answers there with the settings asked for.' "$work/out"
+"$cli" configure --printer 127.0.0.61 --interface 127.0.0.1 --ip 127.0.0.62 --move-wait 0.5 >"$work/out" 2>"$work/err"
+check "a move-wait shorter than the printer takes exits 1" test $? -eq 1
+check "saying so" grep -qx 'Moved 127.0.0.61 to 127.0.0.62 (TCP/IP); it did not answer there within 0.5 s.' "$work/out"
+
 # Each printer answers the probe a million times: replies come faster than
 # they are handled for far longer than the wait.
 restart_printers --probe-answers 1000000

@@ -1,0 +1,156 @@
+// One printer configured over real UDP on loopback, against a simulated
+// printer that behaves as real ones do: slow to answer after a move, answers
+// that come twice, strangers sending from the printer's address.
+
+#include "net/control_channel.h"
+#include "net/printer_configuration.h"
+#include "net/udp_peer.h"
+#include "protocol/configuration_changes.h"
+#include "protocol/datagram_builder.h"
+#include "protocol/printer_replies.h"
+#include "sim/printer_simulator.h"
+#include "support/event_loop.h"
+#include "support/records_complete.h"
+#include "support/simulated_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+using namespace receiptnet;
+using namespace std::chrono_literals;
+using receiptnet::net::ConfigurationTiming;
+using receiptnet::net::PrinterConfiguration;
+using Outcome = receiptnet::net::PrinterConfiguration::Outcome;
+using receiptnet::sim::PrinterSimulator;
+using receiptnet::sim::VirtualPrinter;
+
+namespace {
+
+constexpr const char* kLocal = "127.0.0.1";
+constexpr const char* kMovedTo = "127.0.0.60";
+
+// Valid replies the exchange did not ask for. (A TCP/IP reply is left out:
+// whatever address one carries is, by the exchange's rule, where the record
+// moves at the end.)
+std::vector<ByteString> forgedReplies()
+{
+    using namespace receiptnet::testing;
+    return {identityData(), identityData(), printerInfoData(),
+            textData(protocol::kind::QueryReply, protocol::cmdLocation, "x"),
+            textData(protocol::kind::QueryReply, protocol::cmdAdministrator, "y")};
+}
+
+struct ConfigurationCase {
+    const char* name;
+    std::chrono::milliseconds applyDelay;
+    bool duplicatesAnswers;
+    bool forged; // every step of the exchange meets a burst of forged replies first
+    bool move;   // to kMovedTo, with the location; else the location alone
+    std::chrono::milliseconds moveBound;
+    Outcome expected;
+};
+
+class PrinterConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {
+protected:
+    void SetUp() override
+    {
+        const ConfigurationCase& c = GetParam();
+        receiptnet::testing::startSimulatedPrinters(simulator, 1, [&](std::size_t, VirtualPrinter& p) {
+            p.applyDelay = c.applyDelay;
+            p.duplicatesAnswers = c.duplicatesAnswers;
+        });
+        channel.search(kLocal);
+        ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
+    }
+
+    std::vector<ByteString> changes(bool move)
+    {
+        protocol::EditedSettings edited = protocol::settingsOf(registry.at(0));
+        edited.location = "Comptoir";
+        if (move)
+            edited.ipAddress = kMovedTo;
+        return std::get<protocol::ChangeList>(protocol::buildChanges(registry.at(0), edited));
+    }
+
+    PrinterSimulator simulator;
+    PrinterRegistry registry;
+    net::ControlChannel channel{registry};
+};
+
+TEST_P(PrinterConfigurationTest, EndsWhenThePrinterHasDoneWhatWasAsked)
+{
+    const ConfigurationCase& c = GetParam();
+    const std::string old = registry.at(0).IP;
+    ConfigurationTiming timing;
+    timing.moveBound = c.moveBound;
+
+    // Whenever the record shows a new step awaited, strangers speak first.
+    receiptnet::testing::UdpPeer stranger(old);
+    std::optional<protocol::ConfigurationProgress> seen;
+    QObject::connect(&channel, &net::ControlChannel::printerChanged, [&](std::size_t row) {
+        const protocol::ConfigurationProgress now = protocol::configurationProgress(registry.at(row));
+        if (!c.forged || row != 0 || now == seen || now.over)
+            return;
+        seen = now;
+        for (const ByteString& forged : forgedReplies())
+            stranger.sendTo(forged, kLocal, channel.endpoint().port());
+    });
+
+    PrinterConfiguration configuration(channel, registry, 0, changes(c.move), timing);
+    if (c.forged) {
+        seen = configuration.lastProgress();
+        for (const ByteString& forged : forgedReplies())
+            stranger.sendTo(forged, kLocal, channel.endpoint().port());
+    }
+    bool finished = false;
+    QObject::connect(&configuration, &PrinterConfiguration::finished, [&] { finished = true; });
+    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return finished; }, 30000));
+
+    EXPECT_EQ(configuration.outcome(), c.expected);
+    EXPECT_TRUE(configuration.lastProgress().over);
+    EXPECT_EQ(configuration.lastProgress().moved, c.move);
+    EXPECT_EQ(registry.at(0).IP, c.move ? kMovedTo : old);
+    const VirtualPrinter printer = simulator.printer(old);
+    EXPECT_EQ(printer.location, "Comptoir");
+    EXPECT_EQ(printer.address, c.move ? kMovedTo : old);
+    if (c.expected == Outcome::AnsweredThere)
+        EXPECT_EQ(registry.at(0).IPAddress, kMovedTo) << "filled again by the answer from there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrinterConfigurationTest,
+    ::testing::Values(
+        ConfigurationCase{"LocationAlone", 2000ms, false, false, false, 15s, Outcome::Configured},
+        ConfigurationCase{"LocationAloneAnsweredTwice", 2000ms, true, false, false, 15s, Outcome::Configured},
+        ConfigurationCase{"LocationAloneAmongForgedReplies", 2000ms, false, true, false, 15s, Outcome::Configured},
+        ConfigurationCase{"MoveAtOnce", 0ms, false, false, true, 1s, Outcome::AnsweredThere},
+        ConfigurationCase{"MoveTakingTwoSeconds", 2000ms, false, false, true, 15s, Outcome::AnsweredThere},
+        ConfigurationCase{"MoveTakingLongerThanTheBound", 2000ms, false, false, true, 500ms, Outcome::SilentThere},
+        ConfigurationCase{"MoveAnsweredTwice", 2000ms, true, false, true, 15s, Outcome::AnsweredThere},
+        ConfigurationCase{"MoveAmongForgedReplies", 0ms, false, true, true, 15s, Outcome::AnsweredThere}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A printer that stops answering mid-exchange: the step it left unanswered
+// is the one reported.
+TEST(PrinterConfigurationTimeoutTest, NamesTheStepLeftUnanswered)
+{
+    PrinterSimulator simulator;
+    PrinterRegistry registry;
+    net::ControlChannel channel{registry};
+    receiptnet::testing::startSimulatedPrinters(simulator, 1);
+    channel.search(kLocal);
+    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
+    const std::string address = registry.at(0).IP;
+    simulator.modify(address, [](VirtualPrinter& p) { p.silent = true; });
+
+    ConfigurationTiming timing;
+    timing.stepTimeout = 300ms;
+    PrinterConfiguration configuration(channel, registry, 0, {protocol::buildLocationSet("x")}, timing);
+    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return configuration.outcome() != Outcome::Running; }));
+    EXPECT_EQ(configuration.outcome(), Outcome::StepTimedOut);
+    EXPECT_EQ(configuration.lastProgress().awaited, protocol::Awaited::ModeDatagram);
+}
+
+} // namespace
