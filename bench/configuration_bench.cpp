@@ -4,13 +4,17 @@
 //    its new address (the end of the exchange);
 //  - with receiptnet-cli configure, from the program's start to its report,
 //    which includes reading the printer first and asking it again at its
-//    new address.
+//    new address;
+//  - the same with a move alone, for printers that take 0, 2 and 5 s to
+//    answer at their new address: the time until the command has seen it
+//    answer there.
 // Every run moves the printer back and forth between two addresses.
 //
 // Builds the windows on Qt's offscreen platform and opens sockets; run inside
 // a private network namespace:
 //   scripts/in-netns.sh build/release/bench/configuration_bench [runs]
 
+#include "protocol/configuration_sequence.h"
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 #include "ui/config_form.h"
@@ -25,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -81,7 +86,7 @@ std::vector<double> throughTheWindows(int runs)
         form.findChild<QPushButton*>("Button7")->click();
         const QString shown = QStringLiteral("(TM-T88V, %1)").arg(QString::fromLatin1(target));
         if (!spinUntil([&] {
-                return form.printers().at(0).ConfigStep == 6
+                return protocol::configurationProgress(form.printers().at(0)).moved
                        && list->model()->index(0, 0).data().toString().endsWith(shown);
             })) {
             std::fprintf(stderr, "run %d did not end\n", run);
@@ -92,18 +97,22 @@ std::vector<double> throughTheWindows(int runs)
     return ms;
 }
 
-std::vector<double> throughTheCommandLine(int runs)
+// withEdits: the location and administrator change too; else the move alone.
+std::vector<double> throughTheCommandLine(int runs, bool withEdits)
 {
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
         const QString from = QString::fromLatin1(kAddresses[run % 2]);
         const QString to = QString::fromLatin1(kAddresses[(run + 1) % 2]);
+        QStringList arguments{"configure", "--printer", from, "--ip", to};
+        if (withEdits)
+            arguments << "--location" << QStringLiteral("Salle %1").arg(run) << "--administrator"
+                      << QStringLiteral("Marie %1").arg(run);
         QProcess cli;
         QElapsedTimer clock;
         clock.start();
-        cli.start(RECEIPTNET_CLI, {"configure", "--printer", from, "--location", QStringLiteral("Salle %1").arg(run),
-                                   "--administrator", QStringLiteral("Marie %1").arg(run), "--ip", to});
-        if (!cli.waitForFinished(20000) || cli.exitCode() != 0) {
+        cli.start(RECEIPTNET_CLI, arguments);
+        if (!cli.waitForFinished(30000) || cli.exitCode() != 0) {
             std::fprintf(stderr, "run %d: %s%s\n", run, cli.readAllStandardOutput().constData(),
                          cli.readAllStandardError().constData());
             std::exit(1);
@@ -124,11 +133,21 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
 
     sim::PrinterSimulator simulator;
-    simulator.addPrinter(sim::PrinterSimulator::makePrinter(0));
+    sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(0);
+    printer.applyDelay = std::chrono::milliseconds(0);
+    simulator.addPrinter(printer);
     simulator.start();
 
     // An even number of runs leaves the printer where it started.
     printFigures("OK to end state, three changes (windows)", throughTheWindows(runs - runs % 2));
-    printFigures("receiptnet-cli configure, start to report", throughTheCommandLine(runs - runs % 2));
+    printFigures("receiptnet-cli configure, start to report", throughTheCommandLine(runs - runs % 2, true));
+
+    // Slow printers take seconds a run: a few runs each tell enough.
+    for (const int seconds : {0, 2, 5}) {
+        simulator.modify(kAddresses[0], [&](sim::VirtualPrinter& p) { p.applyDelay = std::chrono::seconds(seconds); });
+        char what[64];
+        std::snprintf(what, sizeof what, "move, apply delay %d s: start to answers there", seconds);
+        printFigures(what, throughTheCommandLine(seconds == 0 ? runs - runs % 2 : 4, false));
+    }
     return 0;
 }
