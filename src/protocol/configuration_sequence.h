@@ -41,7 +41,7 @@ enum class Awaited {
 /// ends follow the exchange through this and nothing else.
 struct ConfigurationProgress {
     Awaited awaited = Awaited::Nothing;
-    std::optional<Command> change; // the set awaiting its reply, with ChangeReply
+    std::optional<Command> change{}; // the set awaiting its reply, with ChangeReply
     bool over = false;             // the closing mode set was acknowledged
     bool moved = false;            // ...and the record now holds the printer's new address
 

@@ -80,11 +80,11 @@ TEST_F(ConfigurationTest, LocationAloneEndsInStepFiveAtTheSameAddress)
     exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
     EXPECT_EQ(awaited(), Awaited::ThirdModeSetReply);
     exchange(modeReply(kind::SetReply), {location});
-    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{Awaited::ChangeReply, cmdLocation}));
+    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.awaited = Awaited::ChangeReply, .change = cmdLocation}));
     exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {modeSet(0x01, 0x64)});
     EXPECT_FALSE(printer().PendingChanges);
     EXPECT_EQ(printer().Location, "Caisse 2");
-    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{Awaited::ClosingModeSetReply});
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{.awaited = Awaited::ClosingModeSetReply});
     exchange(modeReply(kind::SetReply), {});
     EXPECT_EQ(printer().ConfigStep, 5);
     EXPECT_EQ(printer().IP, kOld);
@@ -215,7 +215,7 @@ TEST_F(ConfigurationTest, SecondSequenceOnAMovedRecordEndsInPlace)
     const ByteString location = buildLocationSet("Caisse 3");
     const OutgoingDatagram query = startConfiguration(printer(), {location});
     EXPECT_EQ(query.address, kMoved);
-    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{Awaited::ModeDatagram});
+    EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{.awaited = Awaited::ModeDatagram});
     exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)}, kMoved);
     EXPECT_FALSE(printer().AddressChanged) << "cleared as the new mode datagram is kept";
     exchange(modeReply(kind::SetReply), {kUnchanged}, kMoved);
