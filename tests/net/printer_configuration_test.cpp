@@ -115,8 +115,9 @@ TEST_P(PrinterConfigurationTest, EndsWhenThePrinterHasDoneWhatWasAsked)
     const VirtualPrinter printer = simulator.printer(old);
     EXPECT_EQ(printer.location, "Comptoir");
     EXPECT_EQ(printer.address, c.move ? kMovedTo : old);
-    if (c.expected == Outcome::AnsweredThere)
+    if (c.expected == Outcome::AnsweredThere) {
         EXPECT_EQ(registry.at(0).IPAddress, kMovedTo) << "filled again by the answer from there";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
