@@ -94,11 +94,11 @@ std::string awaitedInWords(const protocol::ConfigurationProgress& progress)
     return "the end of the exchange";
 }
 
-/// Runs the event loop while the printer's settings are read, looking again
-/// after every datagram the channel handles, until done() holds. The clock
-/// restarts whenever awaited() names a new link, so the whole wait is
-/// bounded by the number of links; a peer repeating itself does not extend
-/// it. Returns the link still awaited when time ran out, or nullopt when done.
+/// Runs the event loop, looking again after every datagram the channel
+/// handles, until done() holds. The clock restarts whenever awaited() names
+/// something new, so the whole wait is bounded by the number of things
+/// awaited; a peer repeating itself does not extend it. Returns what was
+/// still awaited when time ran out, or nullopt when done.
 std::optional<std::string> waitFor(net::ControlChannel& channel, int timeoutMs, const std::function<bool()>& done,
                                    const std::function<std::string()>& awaited)
 {
