@@ -52,7 +52,7 @@ signals:
     void printerAdded(std::size_t row);
     /// A row's fields were stored again.
     void printerChanged(std::size_t row);
-    /// A reply filled a row with one link of the information chain (emitted
+    /// A reply answered one link of a row's information chain (emitted
     /// before printerAdded or printerChanged for the same reply).
     void linkStored(std::size_t row, protocol::Command link);
 
