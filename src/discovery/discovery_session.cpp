@@ -33,6 +33,10 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
     roundExpected_ = 0;
     roundAnswered_ = 0;
     running_ = 0;
+    awaited_ = 0;
+    waiting_.clear();
+    for (Chain& chain : chains_)
+        chain.holdsTurn = false;
     heardRows_.clear();
     heardAddresses_.clear();
     deadlines_ = {};
@@ -78,8 +82,10 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     if (probeAnswer)
         countProbeAnswer(chain, firstHeard);
     const bool startsChain = probeAnswer && (chain.pass != pass_ || chain.state == ChainState::GivenUp);
-    const bool answersAwaited =
-        chain.pass == pass_ && chain.state == ChainState::Running && link.answers == chain.awaiting;
+    // A chain waiting for its turn has asked nothing yet: a reply to what it
+    // will ask is someone else's (an earlier pass's straggler, say).
+    const bool answersAwaited = chain.pass == pass_ && chain.state == ChainState::Running && chain.holdsTurn
+                                && link.answers == chain.awaiting;
     if (!startsChain && !answersAwaited)
         return effects;
     lastNews_ = now;
@@ -87,7 +93,7 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     // answers one query says nothing about the network, and must not make
     // every other printer be asked thirty times.
     if (answersAwaited) {
-        queryLoss_.unanswered(static_cast<std::uint64_t>(chain.tries - 1));
+        queryLoss_.unanswered(static_cast<std::uint64_t>(chain.tries - 1 - chain.excused));
         queryLoss_.answered();
     }
     if (startsChain) {
@@ -96,12 +102,10 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         ++running_;
     }
     if (!link.next) {
-        settle(chain, ChainState::Complete);
+        settle(now, chain, ChainState::Complete, effects.sends);
         return effects;
     }
-    chain.tries = 0;
-    await(now, row, *link.next);
-    effects.sends.push_back({protocol::BuildQuery(*link.next), std::string(sender)});
+    ask(now, row, *link.next, sender, effects.sends);
     return effects;
 }
 
@@ -124,27 +128,76 @@ void DiscoverySession::closeRound()
     // round loses.
     if (!plan_.broadcast || !plan_.targets.empty())
         return;
+    // Answers our own receive path may have dropped tell nothing of the
+    // network.
+    const bool judged = ownDropAt_ < lastRoundAt_;
     const std::size_t answered = std::min(roundAnswered_, roundExpected_);
-    roundLoss_.answered(answered);
-    roundLoss_.unanswered(roundExpected_ - answered);
+    if (judged) {
+        roundLoss_.answered(answered);
+        roundLoss_.unanswered(roundExpected_ - answered);
+    }
     roundExpected_ = heardRows_.size();
     roundAnswered_ = 0;
 }
 
-void DiscoverySession::await(Time now, std::size_t row, const protocol::Command& query)
+// The chain's next link: asked at once when the chain holds a turn or one
+// is free, else when one frees up.
+void DiscoverySession::ask(Time now, std::size_t row, const protocol::Command& query, std::string_view address,
+                           std::vector<protocol::OutgoingDatagram>& out)
 {
     Chain& chain = chains_[row];
     chain.awaiting = query;
+    chain.tries = 0;
+    chain.excused = 0;
+    if (!chain.holdsTurn && awaited_ >= plan_.mostAwaited) {
+        waiting_.push_back(row);
+        return;
+    }
+    if (!chain.holdsTurn) {
+        chain.holdsTurn = true;
+        ++awaited_;
+    }
+    out.push_back({protocol::BuildQuery(query), std::string(address)});
+    await(now, row);
+}
+
+void DiscoverySession::await(Time now, std::size_t row)
+{
+    Chain& chain = chains_[row];
     ++chain.tries;
     ++chain.sends;
+    chain.sentAt = now;
     deadlines_.push({now + plan_.resendAfter, row, chain.sends});
 }
 
-void DiscoverySession::settle(Chain& chain, ChainState state)
+void DiscoverySession::settle(Time now, Chain& chain, ChainState state, std::vector<protocol::OutgoingDatagram>& out)
 {
     if (chain.state == ChainState::Running)
         --running_;
     chain.state = state;
+    if (chain.holdsTurn) {
+        chain.holdsTurn = false;
+        --awaited_;
+        giveTurns(now, out);
+    }
+}
+
+// A chain that waited for its turn may have been given up or restarted by
+// then (a probe answer restarts a given-up chain): it is asked for what it
+// awaits now, and a row queued twice is asked once.
+void DiscoverySession::giveTurns(Time now, std::vector<protocol::OutgoingDatagram>& out)
+{
+    while (awaited_ < plan_.mostAwaited && !waiting_.empty()) {
+        const std::size_t row = waiting_.front();
+        waiting_.pop_front();
+        Chain& chain = chains_[row];
+        if (chain.pass != pass_ || chain.state != ChainState::Running || chain.holdsTurn)
+            continue;
+        chain.holdsTurn = true;
+        ++awaited_;
+        out.push_back({protocol::BuildQuery(chain.awaiting), registry_.at(row).IP});
+        await(now, row);
+    }
 }
 
 std::vector<protocol::OutgoingDatagram> DiscoverySession::onTimer(Time now, bool repliesWaiting)
@@ -244,12 +297,15 @@ void DiscoverySession::resendDue(Time now, bool repliesWaiting, std::vector<prot
             deadlines_.push({now + plan_.resendAfter, due.row, due.send});
             continue;
         }
-        if (chain.tries >= std::max(plan_.resends + 1, triesFor(queryLoss_.lostShare(), plan_.missChance))) {
-            settle(chain, ChainState::GivenUp);
+        // Our own drops since it went out may have taken the answer.
+        if (ownDropAt_ >= chain.sentAt)
+            ++chain.excused;
+        if (chain.tries - chain.excused >= std::max(plan_.resends + 1, triesFor(queryLoss_.lostShare(), plan_.missChance))) {
+            settle(now, chain, ChainState::GivenUp, out);
             continue;
         }
         out.push_back({protocol::BuildQuery(chain.awaiting), registry_.at(due.row).IP});
-        await(now, due.row, chain.awaiting);
+        await(now, due.row);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <queue>
 #include <span>
@@ -56,6 +57,12 @@ struct DiscoveryPlan {
     // when missChance asks for them.
     std::chrono::milliseconds resendAfter = 150ms;
     int resends = 8;
+    // At most this many chain queries await their answer at once; further
+    // chains wait their turn. Ten thousand printers asked at once answer in
+    // a flood that outlasts resendAfter on a busy computer: every query
+    // would be asked again, the flood would double, and the loss it causes
+    // would ask for yet more rounds and tries.
+    std::size_t mostAwaited = 1000;
     // The pass ends once every chain is complete or given up and nothing
     // new came for this long, and at the latest after bound.
     std::chrono::milliseconds quiet = 300ms;
@@ -94,6 +101,13 @@ public:
     /// (and make the network look lossier than it is).
     std::vector<protocol::OutgoingDatagram> onTimer(Time now, bool repliesWaiting = false);
 
+    /// Our own receive path (socket or queue) has dropped replies for want
+    /// of room, by now. What went unanswered meanwhile may have been
+    /// answered: it is asked again, but the load we made ourselves is not
+    /// counted as the network's loss, which would ask for more rounds and
+    /// tries and so more load.
+    void ownDropsSeen(Time now) { ownDropAt_ = now; }
+
     /// When onTimer next has something to do, or the pass may end.
     Time nextWake() const;
 
@@ -118,6 +132,9 @@ private:
         ChainState state = ChainState::NotStarted;
         protocol::Command awaiting{};
         int tries = 0;           // of the link awaited
+        int excused = 0;         // ...that went unanswered while our own receive path dropped replies
+        Time sentAt{};           // its latest try
+        bool holdsTurn = false;  // a query of it awaits its answer (see DiscoveryPlan::mostAwaited)
         std::size_t heardRound = 0; // probe rounds sent when it last answered one
         std::uint64_t sends = 0; // counts the queries sent, so stale deadlines are known
     };
@@ -135,8 +152,11 @@ private:
         bool firstDone = false;       // every target has been probed once
     };
 
-    void await(Time now, std::size_t row, const protocol::Command& query);
-    void settle(Chain& chain, ChainState state);
+    void ask(Time now, std::size_t row, const protocol::Command& query, std::string_view address,
+             std::vector<protocol::OutgoingDatagram>& out);
+    void await(Time now, std::size_t row);
+    void settle(Time now, Chain& chain, ChainState state, std::vector<protocol::OutgoingDatagram>& out);
+    void giveTurns(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void sendDueRounds(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
     void sendPacedTargets(Time now, std::vector<protocol::OutgoingDatagram>& out);
     void resendDue(Time now, bool repliesWaiting, std::vector<protocol::OutgoingDatagram>& out);
@@ -167,6 +187,9 @@ private:
     std::size_t roundExpected_ = 0; // printers heard before the latest round went out
     std::size_t roundAnswered_ = 0; // ...and how many of them answered it
     std::size_t running_ = 0;
+    std::size_t awaited_ = 0;         // chains holding a turn
+    std::deque<std::size_t> waiting_; // rows of running chains waiting for a turn, at most one entry each
+    Time ownDropAt_ = Time::min();
     std::vector<std::size_t> heardRows_;
     std::unordered_set<std::uint32_t> heardAddresses_; // senders of this pass, so later rounds skip them
     Sweep sweep_;

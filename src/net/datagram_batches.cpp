@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 
 namespace receiptnet::net {
 
@@ -58,10 +59,18 @@ int ReceiveBatch::receiveFrom(int fd)
         messages_[i].msg_hdr.msg_namelen = sizeof senders_[i];
         messages_[i].msg_hdr.msg_iov = &pieces_[i];
         messages_[i].msg_hdr.msg_iovlen = 1;
+        messages_[i].msg_hdr.msg_control = controls_[i].data();
+        messages_[i].msg_hdr.msg_controllen = controls_[i].size();
     }
     const int taken = ::recvmmsg(fd, messages_.data(), kCapacity, MSG_DONTWAIT, nullptr);
     if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return 0;
+    for (int i = 0; i < taken; ++i) {
+        msghdr& message = messages_[static_cast<std::size_t>(i)].msg_hdr;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header))
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SO_RXQ_OVFL)
+                std::memcpy(&socketDrops_, CMSG_DATA(header), sizeof socketDrops_);
+    }
     return taken;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     /// The i-th datagram of the last call, and who sent it.
     std::string_view datagram(std::size_t i) const;
     const sockaddr_in& sender(std::size_t i) const { return senders_[i]; }
+    /// How many datagrams the socket has dropped for want of buffer room,
+    /// as of the last datagram taken; 0 unless SO_RXQ_OVFL is on.
+    std::uint32_t socketDrops() const { return socketDrops_; }
 
 private:
     std::size_t readSize_;
@@ -62,6 +66,8 @@ private:
     std::array<sockaddr_in, kCapacity> senders_{};
     std::array<iovec, kCapacity> pieces_{};
     std::array<mmsghdr, kCapacity> messages_{};
+    std::array<std::array<char, CMSG_SPACE(sizeof(std::uint32_t))>, kCapacity> controls_{};
+    std::uint32_t socketDrops_ = 0;
 };
 
 } // namespace receiptnet::net

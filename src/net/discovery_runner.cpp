@@ -44,8 +44,10 @@ void DiscoveryRunner::startPass()
 
 void DiscoveryRunner::onDatagram(const IncomingDatagram& datagram)
 {
+    const discovery::Time now = Clock::now();
+    noteOwnDrops(now);
     const protocol::ReplyEffects effects =
-        session_.onDatagram(Clock::now(), asBytes(datagram.bytes), datagram.senderAddress, endpoint_.bindAddress());
+        session_.onDatagram(now, asBytes(datagram.bytes), datagram.senderAddress, endpoint_.bindAddress());
     send(effects.sends);
     if (passRunning_)
         wakeBy(session_.nextWake());
@@ -56,6 +58,7 @@ void DiscoveryRunner::onTimer()
     if (!passRunning_)
         return;
     const discovery::Time now = Clock::now();
+    noteOwnDrops(now);
     send(session_.onTimer(now, endpoint_.hasQueued()));
     if (session_.passOver(now)) {
         passRunning_ = false;
@@ -78,6 +81,15 @@ void DiscoveryRunner::send(const std::vector<protocol::OutgoingDatagram>& datagr
             // probe round may still get through.
         }
     }
+}
+
+void DiscoveryRunner::noteOwnDrops(discovery::Time now)
+{
+    const std::uint64_t drops = endpoint_.receiveDrops();
+    if (drops == ownDrops_)
+        return;
+    ownDrops_ = drops;
+    session_.ownDropsSeen(now);
 }
 
 // Restarting the timer for every datagram of a burst would cost more than

@@ -43,12 +43,14 @@ private:
     void onTimer();
     void send(const std::vector<protocol::OutgoingDatagram>& datagrams);
     void wakeBy(discovery::Time when);
+    void noteOwnDrops(discovery::Time now);
 
     discovery::DiscoverySession session_;
     UdpEndpoint endpoint_;
     QTimer timer_;
     discovery::Time wakeAt_{};
     bool passRunning_ = false;
+    std::uint64_t ownDrops_ = 0; // the endpoint's receive drops the session has been told of
 };
 
 } // namespace receiptnet::net

@@ -67,6 +67,7 @@ void UdpEndpoint::open()
         throw socketErrorFromErrno(errno);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
     // Past net.core.rmem_max only with CAP_NET_ADMIN; everyone else gets
     // what that limit allows.
     if (receiveBufferBytes_ > 0
@@ -91,8 +92,13 @@ void UdpEndpoint::open()
 
 bool UdpEndpoint::hasQueued()
 {
-    std::lock_guard lock(queueMutex_);
-    return !queue_.empty();
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!queue_.empty())
+            return true;
+    }
+    pollfd socket{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN);
 }
 
 void UdpEndpoint::setDeliveryHeld(bool held)
@@ -184,6 +190,7 @@ void UdpEndpoint::sendPosted()
 void UdpEndpoint::receiveLoop(int fd, int wakeFd, ReceiveBatch& batch)
 {
     std::array<pollfd, 2> waits{{{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
+    std::uint32_t socketDropsSeen = 0;
     while (!stopping_) {
         if (::poll(waits.data(), waits.size(), kStopCheckMilliseconds) < 0 && errno != EINTR)
             break;
@@ -202,6 +209,8 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd, ReceiveBatch& batch)
                 QMetaObject::invokeMethod(this, [this, message] { emit receptionEnded(message); }, Qt::QueuedConnection);
                 return;
             }
+            socketDrops_ += batch.socketDrops() - socketDropsSeen;
+            socketDropsSeen = batch.socketDrops();
             bool queueStarted = false;
             {
                 std::lock_guard lock(queueMutex_);
@@ -210,8 +219,12 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd, ReceiveBatch& batch)
                     const std::string_view bytes = batch.datagram(i);
                     // An empty datagram carries nothing, not even a signature;
                     // it is dropped like any other too short to be a printer's.
-                    if (bytes.empty() || queuedCost_ + bytes.size() + kQueuedEntryCost > maxQueuedBytes_)
+                    if (bytes.empty())
                         continue;
+                    if (queuedCost_ + bytes.size() + kQueuedEntryCost > maxQueuedBytes_) {
+                        ++queueDrops_;
+                        continue;
+                    }
                     queuedCost_ += bytes.size() + kQueuedEntryCost;
                     const sockaddr_in& from = batch.sender(i);
                     queue_.push_back({ByteString(bytes), dotted(from.sin_addr), ntohs(from.sin_port)});

@@ -82,8 +82,13 @@ public:
     /// The binding's port: the socket's real one while open, else 0.
     std::uint16_t port() const { return port_; }
     bool isOpen() const { return fd_ >= 0; }
-    /// Whether datagrams have arrived that the handler has not been given yet.
+    /// Whether datagrams have arrived that the handler has not been given
+    /// yet: in the queue, or still in the socket while the receive thread
+    /// waits for a processor.
     bool hasQueued();
+    /// How many datagrams arrived but were dropped for want of room, in the
+    /// socket or the queue, since the endpoint was made.
+    std::uint64_t receiveDrops() const { return socketDrops_ + queueDrops_; }
 
     /// While held, datagrams keep arriving and wait (within the queue's
     /// bound) but the handler is not given any; releasing hands over what
@@ -130,6 +135,8 @@ private:
     std::unique_ptr<SendBatch> posted_;
     bool sendScheduled_ = false;
     std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> socketDrops_{0};
+    std::atomic<std::uint64_t> queueDrops_{0};
 
     std::mutex queueMutex_;
     std::deque<IncomingDatagram> queue_;

@@ -5,6 +5,7 @@
 
 #include "discovery/discovery_session.h"
 #include "protocol/datagram_builder.h"
+#include "protocol/received_datagram.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,92 @@ TEST(DiscoverySession, NothingIsResentWhileRepliesWaitToBeRead)
     ASSERT_EQ(queries.size(), 2u);
     EXPECT_GE(queries[1], kStart + 1s);
     EXPECT_LT(queries[1], kStart + 1s + 150ms);
+}
+
+struct OwnDropCase {
+    const char* name;
+    protocol::Command dropped; // each printer's first reply of this kind goes missing
+    bool told;                 // by our own receive path, which says so; else by the network
+    std::size_t fewestRounds, mostRounds;
+};
+
+class DiscoverySessionOwnDrops : public ::testing::TestWithParam<OwnDropCase> {};
+
+// The network loses only the first probe to one printer, so that a third
+// round goes out and the second is judged. Besides, a fifth of the
+// exchanges goes missing: the TCP/IP reply, or the answer to the second
+// round. Lost on the way, that asks for more rounds; dropped by our own
+// full receive path, it is asked again but says nothing of the network,
+// and three rounds remain enough.
+TEST_P(DiscoverySessionOwnDrops, RepliesWeDroppedOurselvesAreNotTheNetworksLoss)
+{
+    const OwnDropCase& c = GetParam();
+    PrinterRegistry registry;
+    DiscoveryPlan plan;
+    plan.bound = 10s;
+    DiscoverySession session(registry, plan);
+    InMemoryNetwork network(200);
+    bool firstProbeLost = false;
+    network.setLoss([&](InMemoryNetwork::Direction direction, const std::string&, const ByteString& bytes) {
+        const bool lose = direction == InMemoryNetwork::Direction::ToPrinter && bytes == protocol::buildProbe()
+                          && !firstProbeLost;
+        firstProbeLost = firstProbeLost || lose;
+        return lose;
+    });
+    std::map<std::string, int> seen;
+    const int nth = c.dropped == protocol::cmdIdentity ? 2 : 1;
+    network.setClientDrops(
+        [&](const std::string& printer, const ByteString& bytes) {
+            return protocol::ReceivedDatagram(asBytes(bytes)).command() == c.dropped && ++seen[printer] == nth;
+        },
+        c.told);
+
+    network.runPass(session, kStart);
+
+    EXPECT_EQ(registry.size(), 200u);
+    EXPECT_EQ(countComplete(session, registry), 200u);
+    const std::size_t rounds = sendTimes(network, isProbe).size();
+    EXPECT_GE(rounds, c.fewestRounds);
+    EXPECT_LE(rounds, c.mostRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiscoverySessionOwnDrops,
+    ::testing::Values(OwnDropCase{"QueryReplyDroppedByUs", protocol::cmdTcpIp, true, 3, 3},
+                      OwnDropCase{"QueryReplyLostOnTheWay", protocol::cmdTcpIp, false, 6, 30},
+                      OwnDropCase{"RoundAnswerDroppedByUs", protocol::cmdIdentity, true, 3, 3},
+                      OwnDropCase{"RoundAnswerLostOnTheWay", protocol::cmdIdentity, false, 6, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two queries at most await their answer. Printer 0 never hears its TCP/IP
+// query and holds one turn until it is given up; the others take turns
+// with the one left, and every chain but the deaf one completes.
+TEST(DiscoverySession, NoMoreQueriesAwaitTheirAnswerThanAllowed)
+{
+    PrinterRegistry registry;
+    DiscoveryPlan plan;
+    plan.mostAwaited = 2;
+    DiscoverySession session(registry, plan);
+    InMemoryNetwork network(10);
+    const std::string deaf = network.printer(0).settings.address;
+    network.setLoss([&](InMemoryNetwork::Direction direction, const std::string& printer, const ByteString& bytes) {
+        return direction == InMemoryNetwork::Direction::ToPrinter && printer == deaf
+               && bytes == protocol::BuildQuery(protocol::cmdTcpIp);
+    });
+
+    network.runPass(session, kStart);
+
+    ASSERT_EQ(registry.size(), 10u);
+    EXPECT_EQ(session.chainState(0), ChainState::GivenUp);
+    EXPECT_EQ(countComplete(session, registry), 9u);
+    // Every reply comes back a millisecond after its query, so the queries
+    // sent at one instant are all that await an answer then.
+    std::map<Time, std::size_t> queriesAt;
+    for (const auto& sent : network.sent())
+        if (!isProbe(sent.datagram))
+            ++queriesAt[sent.at];
+    for (const auto& [at, n] : queriesAt)
+        EXPECT_LE(n, 2u) << "at " << (at - kStart).count() << " ns";
 }
 
 // Printers 2 to 4 (127.0.0.4 to .6) never hear a broadcast; the targets reach them.

@@ -42,6 +42,14 @@ public:
     void setIgnoresBroadcast(std::function<bool(std::size_t)> ignores) { ignoresBroadcast_ = std::move(ignores); }
     /// Until then, the session is told that replies wait to be read.
     void setBacklogUntil(discovery::Time until) { backlogUntil_ = until; }
+    /// Replies that reach the client but find its receive path full (sender,
+    /// bytes), and whether the session is told when one is dropped.
+    using ClientDrop = std::function<bool(const std::string& printer, const ByteString& bytes)>;
+    void setClientDrops(ClientDrop which, bool told)
+    {
+        clientDrop_ = std::move(which);
+        clientDropsTold_ = told;
+    }
 
     /// Runs a pass from now until the session says it is over; returns when.
     /// A session that keeps asking to be woken with nothing to do (which
@@ -58,6 +66,11 @@ public:
             while (!inFlight_.empty() && inFlight_.begin()->first <= now) {
                 const auto [from, bytes] = inFlight_.begin()->second;
                 inFlight_.erase(inFlight_.begin());
+                if (clientDrop_ && clientDrop_(from, bytes)) {
+                    if (clientDropsTold_)
+                        session.ownDropsSeen(now);
+                    continue;
+                }
                 transmit(now, session.onDatagram(now, asBytes(bytes), from, "127.0.0.1").sends);
             }
             if (session.passOver(now))
@@ -118,6 +131,8 @@ private:
     int copies_ = 1;
     std::function<bool(std::size_t)> ignoresBroadcast_;
     discovery::Time backlogUntil_{};
+    ClientDrop clientDrop_;
+    bool clientDropsTold_ = false;
     std::multimap<discovery::Time, std::pair<std::string, ByteString>> inFlight_;
     std::map<std::string, std::vector<ByteString>> received_;
     std::vector<Sent> sent_;
