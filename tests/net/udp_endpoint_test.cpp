@@ -362,6 +362,28 @@ TEST_F(UdpEndpointFloodTest, BurstWhileTheHandlerIsBusyIsKept)
     EXPECT_GT(numbers.size(), kBurst / 4);
 }
 
+// Held delivery and a small queue, with the system's default socket buffer:
+// the flood overflows both, and every datagram that reached us is either
+// handed over or counted as dropped, wherever it was dropped. The count
+// comes with the datagrams that follow, so one more is sent and awaited.
+TEST_F(UdpEndpointFloodTest, WhatIsNotDeliveredIsCountedAsDropped)
+{
+    constexpr std::uint32_t kFlood = 4000;
+    UdpEndpoint endpoint(nullptr, 0, 64 << 10);
+    open(endpoint);
+    endpoint.setDeliveryHeld(true);
+    for (std::uint32_t i = 1; i <= kFlood; ++i)
+        peer.sendTo(numbered(i, 100), "127.0.0.1", endpoint.port());
+    spinFor(200);
+    endpoint.setDeliveryHeld(false);
+    ASSERT_TRUE(spinUntil([&] { return !endpoint.hasQueued(); }));
+    peer.sendTo(numbered(kFlood + 1, 100), "127.0.0.1", endpoint.port());
+    ASSERT_TRUE(spinUntil([&] { return !numbers.empty() && numbers.back() == kFlood + 1; }));
+
+    EXPECT_GT(endpoint.receiveDrops(), 0u);
+    EXPECT_EQ(numbers.size() + endpoint.receiveDrops(), kFlood + 1);
+}
+
 // The cap charges each datagram its true cost: the smallest datagrams, whose
 // entries cost far more than their payload, cannot hold more memory than it.
 TEST_F(UdpEndpointFloodTest, FloodOfTinyDatagramsHoldsNoMoreMemoryThanTheCap)
