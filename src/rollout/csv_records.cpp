@@ -1,0 +1,69 @@
+#include "rollout/csv_records.h"
+
+namespace receiptnet::rollout {
+
+std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxField)
+{
+    std::vector<CsvRecord> records;
+    std::size_t line = 1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\n' || (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            at += text[at] == '\r' ? 2 : 1; // a blank line
+            ++line;
+            continue;
+        }
+        if (records.size() == maxRecords)
+            throw CsvError(line, "more than " + std::to_string(maxRecords) + " rows");
+        CsvRecord record{line, {}};
+        for (;;) {
+            std::string field;
+            const std::size_t fieldLine = line;
+            if (at < text.size() && text[at] == '"') {
+                for (++at;; ++at) {
+                    if (at == text.size())
+                        throw CsvError(fieldLine, "a quote is never closed");
+                    if (text[at] == '"') {
+                        if (at + 1 < text.size() && text[at + 1] == '"') {
+                            field += '"';
+                            ++at;
+                            continue;
+                        }
+                        ++at;
+                        break;
+                    }
+                    line += text[at] == '\n';
+                    field += text[at];
+                    if (field.size() > maxField)
+                        throw CsvError(fieldLine, "a field longer than " + std::to_string(maxField) + " bytes");
+                }
+                if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n')
+                    throw CsvError(line, "text after a closing quote");
+            } else {
+                const std::size_t end = text.find_first_of(",\r\n", at);
+                field = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+                if (field.find('"') != std::string::npos)
+                    throw CsvError(line, "a quote inside a field that is not quoted");
+                if (field.size() > maxField)
+                    throw CsvError(line, "a field longer than " + std::to_string(maxField) + " bytes");
+                at = end == std::string_view::npos ? text.size() : end;
+            }
+            record.fields.push_back(std::move(field));
+            if (at < text.size() && text[at] == ',') {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        // The record's end: CR LF, LF, a lone CR, or the end of the text.
+        if (at < text.size() && text[at] == '\r')
+            ++at;
+        if (at < text.size() && text[at] == '\n')
+            ++at;
+        ++line;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+} // namespace receiptnet::rollout

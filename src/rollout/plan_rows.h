@@ -1,0 +1,62 @@
+#pragma once
+
+// A roll-out plan as people write it in a spreadsheet: one row per printer,
+// keyed by its MAC address, with the settings it is to get. A cell left
+// empty leaves that setting as the printer has it.
+
+#include "text/byte_string.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace receiptnet::rollout {
+
+/// What one row asks of one printer.
+struct PlanRow {
+    std::size_t line = 0;
+    std::string mac; // twelve upper-case hex digits
+    // Dotted as the printer will hold them (typed text is read as configure reads it).
+    std::optional<std::string> address;
+    std::optional<std::string> mask;
+    std::optional<std::string> gateway;
+    std::optional<bool> dhcp;
+    std::optional<bool> apipa;
+    std::optional<bool> ping;
+    std::optional<ByteString> location; // Windows-1252, as sent
+    std::optional<ByteString> administrator;
+};
+
+/// A row refused before anything is sent: its line, the column at fault
+/// (empty for the row as a whole) and why.
+struct RowRefusal {
+    std::size_t line = 0;
+    std::string column;
+    std::string why;
+
+    friend bool operator==(const RowRefusal&, const RowRefusal&) = default;
+};
+
+struct Plan {
+    std::vector<PlanRow> rows; // in the file's order, those that may go ahead
+    std::vector<RowRefusal> refused;
+};
+
+/// Rows in a plan at most: as many printers as one run keeps.
+inline constexpr std::size_t kMostPlanRows = 65536;
+/// The longest cell read; printer texts are refused beyond kLongestText bytes.
+inline constexpr std::size_t kLongestCell = 4096;
+inline constexpr std::size_t kLongestText = 256;
+
+/// Reads a plan: a header line naming the columns (case ignored): MAC or
+/// MACAddress, and any of address (IPAddress), mask (SubnetMask), gateway,
+/// dhcp, apipa, ping, location, administrator; other columns, such as the
+/// rest of an inventory from `discover --csv`, are ignored. Every cell is
+/// checked; a row with a bad cell, rows naming one MAC address twice and
+/// rows giving one address to two printers are all refused. Throws CsvError
+/// for text that is not CSV, or a header with no MAC column.
+Plan readPlan(std::string_view text);
+
+} // namespace receiptnet::rollout

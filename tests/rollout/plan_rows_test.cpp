@@ -1,0 +1,123 @@
+#include "rollout/csv_records.h"
+#include "rollout/plan_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace receiptnet::rollout {
+namespace {
+
+TEST(ReadCsvTest, QuotedFieldsHoldCommasQuotesAndLineBreaks)
+{
+    const auto records = readCsv("a,\"b,\"\"c\"\"\",d\r\n\r\n\"multi\nline\",x\ny", 10, 100);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,\"c\"", "d"}));
+    EXPECT_EQ(records[1].line, 3u);
+    EXPECT_EQ(records[1].fields, (std::vector<std::string>{"multi\nline", "x"}));
+    EXPECT_EQ(records[2].line, 5u); // the quoted line break counts
+    EXPECT_EQ(records[2].fields, (std::vector<std::string>{"y"}));
+}
+
+struct BadCsvCase {
+    const char* name;
+    const char* text;
+    std::size_t line;
+};
+
+class BadCsvTest : public ::testing::TestWithParam<BadCsvCase> {};
+
+TEST_P(BadCsvTest, IsRefusedWithItsLine)
+{
+    try {
+        readCsv(GetParam().text, 3, 8);
+        FAIL() << "read";
+    } catch (const CsvError& error) {
+        EXPECT_EQ(error.line(), GetParam().line) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadCsvTest,
+    ::testing::Values(BadCsvCase{"QuoteNeverClosed", "a\nb,\"open\n", 2}, BadCsvCase{"TextAfterQuote", "\"a\"b\n", 1},
+                      BadCsvCase{"StrayQuote", "a\nb\"c\n", 2}, BadCsvCase{"FieldTooLong", "a\n123456789\n", 2},
+                      BadCsvCase{"TooManyRecords", "a\nb\nc\nd\n", 4}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReadPlanTest, ReadsEveryColumnAndLeavesEmptyCellsAlone)
+{
+    const Plan plan = readPlan("MAC,address,mask,gateway,dhcp,apipa,ping,location,administrator,note\n"
+                               "00:26:ab:00:00:01,192.168.001.010,255.255.255.0,192.168.1.1,off,no,ON,Caisse é,Marie,x\n"
+                               "0026AB000002,,,,,,,,\n");
+    ASSERT_TRUE(plan.refused.empty()) << plan.refused[0].why;
+    ASSERT_EQ(plan.rows.size(), 2u);
+    const PlanRow& first = plan.rows[0];
+    EXPECT_EQ(first.line, 2u);
+    EXPECT_EQ(first.mac, "0026AB000001");
+    EXPECT_EQ(first.address, "192.168.1.8"); // read as configure reads it: octal after a zero
+    EXPECT_EQ(first.mask, "255.255.255.0");
+    EXPECT_EQ(first.dhcp, false);
+    EXPECT_EQ(first.apipa, false);
+    EXPECT_EQ(first.ping, true);
+    EXPECT_EQ(first.location, ByteString("Caisse \xE9"));
+    EXPECT_EQ(first.administrator, ByteString("Marie"));
+    const PlanRow& second = plan.rows[1];
+    EXPECT_FALSE(second.address || second.mask || second.gateway || second.dhcp || second.location);
+}
+
+// The inventory, edited, is a plan: its other columns are ignored, and the
+// guard it put before a text a spreadsheet would compute goes again.
+TEST(ReadPlanTest, TakesAnInventory)
+{
+    const Plan plan = readPlan("LocalIP,IP,MACAddress,IPFlags,IPAddress,SubnetMask,Gateway,Location,Complete\r\n"
+                               "127.0.0.1,127.0.0.2,0026AB000001,2176,127.0.0.9,255.0.0.0,127.0.0.1,'=SUM(A1),true\r\n");
+    ASSERT_TRUE(plan.refused.empty());
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].address, "127.0.0.9");
+    EXPECT_EQ(plan.rows[0].location, ByteString("=SUM(A1)"));
+}
+
+TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
+{
+    const Plan plan = readPlan("mac,address,dhcp,location\n"
+                               "0026AB000001,10.0.0.1\n"
+                               "0026AB00000G,10.0.0.2\n"
+                               "0026AB000003,10.0.0.300\n"
+                               "0026AB000004,,maybe\n"
+                               "0026AB000005,,,日本\n"
+                               ",10.0.0.6\n"
+                               "0026AB000007,10.0.0.7,off,x,extra\n"
+                               "0026AB000008,10.0.0.8\n"
+                               "0026ab000008,10.0.0.9\n"
+                               "0026AB000010,10.0.0.1\n"
+                               "0026AB000011,10.0.0.1,on\n");
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].mac, "0026AB000011"); // with DHCP on, its address is not its own
+    const std::vector<RowRefusal> expected{
+        {2, "address", "the same address as on line 11"},
+        {3, "MAC", "not a MAC address of twelve hexadecimal digits"},
+        {4, "address", "\"10.0.0.300\" cannot be read as an IPv4 address"},
+        {5, "dhcp", "\"maybe\" is neither on nor off"},
+        {6, "location", "holds a character the printer cannot store (Windows-1252)"},
+        {7, "MAC", "empty: the row names no printer"},
+        {8, "", "more cells than the header has columns"},
+        {9, "MAC", "the same printer as on line 10"},
+        {10, "MAC", "the same printer as on line 9"},
+        {11, "address", "the same address as on line 2"},
+    };
+    EXPECT_EQ(plan.refused, expected);
+}
+
+TEST(ReadPlanTest, RefusesTextsLongerThanAPrinterKeeps)
+{
+    const Plan plan = readPlan("mac,administrator\n0026AB000001," + std::string(kLongestText + 1, 'a') + "\n");
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].column, "administrator");
+}
+
+TEST(ReadPlanTest, RefusesAHeaderWithoutMac)
+{
+    EXPECT_THROW(readPlan("address,location\n10.0.0.1,x\n"), CsvError);
+    EXPECT_THROW(readPlan(""), CsvError);
+}
+
+} // namespace
+} // namespace receiptnet::rollout
