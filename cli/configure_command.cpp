@@ -4,7 +4,7 @@
 // answers at its new address with what was asked.
 
 #include "cli_command.h"
-#include "address_checks.h"
+#include "address_words.h"
 #include "command_line.h"
 
 #include "net/control_channel.h"
@@ -18,6 +18,7 @@
 #include "protocol/received_datagram.h"
 #include "protocol/reply_effects.h"
 #include "protocol/reply_handler.h"
+#include "rollout/address_checks.h"
 #include "text/cp1252.h"
 
 #include <QCommandLineParser>
@@ -332,9 +333,9 @@ int runConfigure(const QStringList& arguments)
 
         // 2b. Where it moves: warned of an address outside the subnet,
         // refused one where a printer already answers.
-        if (const auto target = movedTo(record, edited)) {
-            if (const auto warning = subnetWarning(record, *target, net::localSubnets()))
-                std::fprintf(stderr, "%s: warning: %s\n", kName, warning->c_str());
+        if (const auto target = rollout::movedTo(record, edited)) {
+            if (rollout::outsideSubnet(record, *target, net::localSubnets()))
+                std::fprintf(stderr, "%s: warning: %s\n", kName, subnetWarning(record, *target).c_str());
             if (!parser.isSet(forceOption)) {
                 channel.endpoint().send(protocol::buildProbe(), *target, protocol::kControlPort);
                 waitFor(channel, std::min(timeoutMs, kTakenLookMs),

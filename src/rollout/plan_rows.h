@@ -19,14 +19,14 @@ struct PlanRow {
     std::size_t line = 0;
     std::string mac; // twelve upper-case hex digits
     // Dotted as the printer will hold them (typed text is read as configure reads it).
-    std::optional<std::string> address;
-    std::optional<std::string> mask;
-    std::optional<std::string> gateway;
-    std::optional<bool> dhcp;
-    std::optional<bool> apipa;
-    std::optional<bool> ping;
-    std::optional<ByteString> location; // Windows-1252, as sent
-    std::optional<ByteString> administrator;
+    std::optional<std::string> address{};
+    std::optional<std::string> mask{};
+    std::optional<std::string> gateway{};
+    std::optional<bool> dhcp{};
+    std::optional<bool> apipa{};
+    std::optional<bool> ping{};
+    std::optional<ByteString> location{}; // Windows-1252, as sent
+    std::optional<ByteString> administrator{};
 };
 
 /// A row refused before anything is sent: its line, the column at fault

@@ -13,20 +13,15 @@
 #include <string>
 #include <vector>
 
-namespace receiptnet::cli {
+namespace receiptnet::rollout {
 
 /// The fixed address the edited settings give the printer, dotted as the
 /// printer will hold it, when it is not the one the printer answers at now;
 /// none with DHCP on, an unreadable address or no move.
 std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::EditedSettings& edited);
 
-/// The warning for an address outside the subnet of the interface the
-/// printer answered on; none when it is inside.
-std::optional<std::string> subnetWarning(const TPrinterInfo& printer, const std::string& address,
-                                         const std::vector<discovery::LocalSubnet>& subnets);
+/// Whether the address lies outside the subnet of the interface the printer answered on.
+bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,
+                   const std::vector<discovery::LocalSubnet>& subnets);
 
-/// The refusal of an address another printer holds, naming it by its MAC
-/// address (or its address when that is not known yet) and the way out.
-std::string takenRefusal(const std::string& address, const TPrinterInfo& holder);
-
-} // namespace receiptnet::cli
+} // namespace receiptnet::rollout

@@ -1,0 +1,26 @@
+#include "rollout/address_checks.h"
+
+#include "protocol/field_codec.h"
+
+namespace receiptnet::rollout {
+
+std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::EditedSettings& edited)
+{
+    if (edited.dhcp)
+        return std::nullopt;
+    const auto bytes = protocol::parseDottedAddress(edited.ipAddress);
+    if (!bytes)
+        return std::nullopt;
+    std::string address = protocol::dottedFromBytes(*bytes);
+    if (address == printer.IP)
+        return std::nullopt;
+    return address;
+}
+
+bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,
+                   const std::vector<discovery::LocalSubnet>& subnets)
+{
+    return !discovery::inLocalSubnet(address, printer.LocalIP, subnets);
+}
+
+} // namespace receiptnet::rollout

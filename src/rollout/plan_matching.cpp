@@ -1,0 +1,74 @@
+#include "rollout/plan_matching.h"
+
+#include "rollout/address_checks.h"
+
+#include <unordered_map>
+
+namespace receiptnet::rollout {
+namespace {
+
+protocol::EditedSettings editedBy(const PlanRow& row, const TPrinterInfo& printer)
+{
+    protocol::EditedSettings edited = protocol::settingsOf(printer);
+    edited.ipAddress = row.address.value_or(edited.ipAddress);
+    edited.subnetMask = row.mask.value_or(edited.subnetMask);
+    edited.gateway = row.gateway.value_or(edited.gateway);
+    edited.dhcp = row.dhcp.value_or(edited.dhcp);
+    edited.apipa = row.apipa.value_or(edited.apipa);
+    edited.ping = row.ping.value_or(edited.ping);
+    edited.location = row.location.value_or(edited.location);
+    edited.administrator = row.administrator.value_or(edited.administrator);
+    return edited;
+}
+
+} // namespace
+
+std::vector<RowPlan> matchPlan(const std::vector<PlanRow>& rows, const PrinterRegistry& printers,
+                               const std::vector<discovery::LocalSubnet>& subnets, bool force)
+{
+    // A printer seen at two addresses is taken where it answered first.
+    std::unordered_map<std::string, std::size_t> byMac;
+    std::unordered_map<std::string, std::size_t> byAddress;
+    for (std::size_t index = 0; index < printers.size(); ++index) {
+        const TPrinterInfo& printer = printers.at(index);
+        if (!printer.MACAddress.empty())
+            byMac.emplace(printer.MACAddress, index);
+        byAddress.emplace(printer.IP, index);
+    }
+
+    std::vector<RowPlan> plans;
+    plans.reserve(rows.size());
+    for (const PlanRow& row : rows) {
+        RowPlan& plan = plans.emplace_back();
+        plan.row = row;
+        const auto found = byMac.find(row.mac);
+        if (found == byMac.end())
+            continue;
+        plan.printer = found->second;
+        const TPrinterInfo& printer = printers.at(plan.printer);
+        plan.edited = editedBy(row, printer);
+        auto built = protocol::buildChanges(printer, plan.edited);
+        if (auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
+            plan.verdict = Verdict::Refused;
+            plan.refusal = Refusal::Unsendable;
+            plan.unsendable = std::move(*refused);
+            continue;
+        }
+        plan.changes = std::move(std::get<protocol::ChangeList>(built));
+        plan.newAddress = movedTo(printer, plan.edited);
+        if (plan.newAddress) {
+            plan.outsideSubnet = outsideSubnet(printer, *plan.newAddress, subnets);
+            const auto holder = byAddress.find(*plan.newAddress);
+            if (holder != byAddress.end() && holder->second != plan.printer && !force) {
+                plan.verdict = Verdict::Refused;
+                plan.refusal = Refusal::Taken;
+                plan.holder = holder->second;
+                continue;
+            }
+        }
+        plan.verdict = plan.changes.empty() ? Verdict::Unchanged : Verdict::Configure;
+    }
+    return plans;
+}
+
+} // namespace receiptnet::rollout
