@@ -14,6 +14,8 @@ int runDiscover(const QStringList& arguments);
 int runPrint(const QStringList& arguments);
 /// Changes one printer's settings as the configuration dialog would.
 int runConfigure(const QStringList& arguments);
+/// configure --plan: many printers' settings from a CSV plan.
+int runPlan(const QStringList& arguments);
 /// Asks a printer for its real-time status and tells whether it can print.
 int runStatus(const QStringList& arguments);
 /// Draws a job file as the printer would print it, to a PNG.

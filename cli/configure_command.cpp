@@ -182,6 +182,10 @@ std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOp
 
 int runConfigure(const QStringList& arguments)
 {
+    // Many printers from a plan: options of their own under the same name.
+    if (std::any_of(arguments.begin(), arguments.end(),
+                    [](const QString& argument) { return argument == "--plan" || argument.startsWith("--plan="); }))
+        return runPlan(arguments);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Reads a printer's settings over its control port (UDP 3289), changes those given exactly as the "

@@ -1,0 +1,257 @@
+// receiptnet-cli configure --plan: many printers' settings from one CSV,
+// matched by MAC address to the printers a search finds, checked before
+// anything is sent, then told row by row.
+
+#include "cli_command.h"
+#include "address_words.h"
+#include "command_line.h"
+#include "discovery_options.h"
+#include "printer_listing.h"
+
+#include "net/discovery_runner.h"
+#include "net/local_addresses.h"
+#include "net/socket_error.h"
+#include "protocol/field_codec.h"
+#include "rollout/csv_records.h"
+#include "rollout/plan_matching.h"
+#include "text/cp1252.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace receiptnet::cli {
+namespace {
+
+constexpr const char* kName = "receiptnet-cli configure --plan";
+// Some 200 bytes a row for the most rows a plan holds.
+constexpr qint64 kLargestPlanFile = 16 << 20;
+
+enum ExitCode { kAllAsAsked = 0, kNotAllAsAsked = 1, kWrongArguments = 2 };
+
+// One line of the report: a row and how it ended.
+struct RowReport {
+    std::size_t line = 0;
+    std::string mac;
+    std::string outcome{}; // configured, moved, unchanged, not found, refused, failed; "would change" in a dry run
+    std::string column{}; // refused: the cell at fault
+    std::string why{};    // refused: why; failed: the step
+    std::vector<std::string> changes{};
+    std::string warning{};
+    bool asAsked = false;
+};
+
+std::string quoted(const ByteString& text)
+{
+    return "\"" + cp1252::toTerminalLine(text) + "\"";
+}
+
+std::string onOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+// Each setting that differs, as "what: before -> after".
+std::vector<std::string> differences(const protocol::EditedSettings& before, const protocol::EditedSettings& after)
+{
+    std::vector<std::string> out;
+    const auto differ = [&](const char* what, const std::string& from, const std::string& to) {
+        if (from != to)
+            out.push_back(std::string(what) + ": " + from + " -> " + to);
+    };
+    differ("location", quoted(before.location), quoted(after.location));
+    differ("administrator", quoted(before.administrator), quoted(after.administrator));
+    differ("address", before.ipAddress, after.ipAddress);
+    differ("mask", before.subnetMask, after.subnetMask);
+    differ("gateway", before.gateway, after.gateway);
+    differ("dhcp", onOff(before.dhcp), onOff(after.dhcp));
+    // APIPA is only sent with DHCP on.
+    if (after.dhcp)
+        differ("apipa", onOff(before.apipa), onOff(after.apipa));
+    differ("ping", onOff(before.ping), onOff(after.ping));
+    return out;
+}
+
+std::string refusedColumn(protocol::RefusedField field)
+{
+    switch (field) {
+    case protocol::RefusedField::IPAddress: return "address";
+    case protocol::RefusedField::SubnetMask: return "mask";
+    case protocol::RefusedField::Gateway: return "gateway";
+    case protocol::RefusedField::MACAddress: return "MAC";
+    }
+    return {};
+}
+
+RowReport reportBefore(const rollout::RowPlan& plan, const PrinterRegistry& printers, bool dryRun)
+{
+    RowReport report{plan.row.line, plan.row.mac};
+    switch (plan.verdict) {
+    case rollout::Verdict::NotFound:
+        report.outcome = "not found";
+        return report;
+    case rollout::Verdict::Refused:
+        report.outcome = "refused";
+        if (plan.refusal == rollout::Refusal::Taken) {
+            report.column = "address";
+            report.why = takenRefusal(*plan.newAddress, printers.at(plan.holder));
+        } else {
+            report.column = refusedColumn(plan.unsendable->field);
+            report.why = plan.unsendable->message;
+        }
+        return report;
+    case rollout::Verdict::Unchanged:
+        report.outcome = "unchanged";
+        report.asAsked = true;
+        return report;
+    case rollout::Verdict::Configure:
+        report.outcome = dryRun ? "would change" : "pending";
+        report.asAsked = dryRun;
+        report.changes = differences(protocol::settingsOf(printers.at(plan.printer)), plan.edited);
+        if (plan.outsideSubnet)
+            report.warning = subnetWarning(printers.at(plan.printer), *plan.newAddress);
+        return report;
+    }
+    return report;
+}
+
+std::string reportText(const RowReport& r)
+{
+    std::string out = "line " + std::to_string(r.line) + "  " + (r.mac.empty() ? std::string("-") : r.mac) + "  "
+                      + r.outcome;
+    if (!r.column.empty() || !r.why.empty())
+        out += " (" + (r.column.empty() ? std::string() : r.column + ": ") + r.why + ")";
+    for (std::size_t i = 0; i < r.changes.size(); ++i)
+        out += (i ? "; " : ": ") + r.changes[i];
+    if (!r.warning.empty())
+        out += "  warning: " + r.warning;
+    return out + "\n";
+}
+
+std::string reportJson(const RowReport& r)
+{
+    std::string out = "{\"line\": " + std::to_string(r.line) + ", \"mac\": " + jsonString(r.mac)
+                      + ", \"outcome\": " + jsonString(r.outcome);
+    if (!r.column.empty())
+        out += ", \"column\": " + jsonString(r.column);
+    if (!r.why.empty())
+        out += ", \"why\": " + jsonString(r.why);
+    if (!r.changes.empty()) {
+        out += ", \"changes\": [";
+        for (std::size_t i = 0; i < r.changes.size(); ++i)
+            out += (i ? ", " : "") + jsonString(r.changes[i]);
+        out += "]";
+    }
+    if (!r.warning.empty())
+        out += ", \"warning\": " + jsonString(r.warning);
+    return out + "}\n";
+}
+
+} // namespace
+
+int runPlan(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads a plan (CSV: a header line, then one row per printer keyed by its MAC address, with any of the "
+        "columns address, mask, gateway, dhcp, apipa, ping, location, administrator; an empty cell leaves that "
+        "setting as it is), searches for the printers as discover does, matches them by MAC address and tells "
+        "for each row what it would change. Exit codes: 0 every row as asked, 1 a row not found, refused or "
+        "failed, or a socket error, 2 wrong arguments or a plan that cannot be read.");
+    const QCommandLineOption planOption("plan", "The plan, a CSV file (discover --csv writes one to edit).", "FILE");
+    const QCommandLineOption dryRunOption("dry-run", "Only tell what each row would change; send no set.");
+    const QCommandLineOption jsonOption("json", "One JSON object per row instead of a line.");
+    const QCommandLineOption forceOption("force", "Give an address even when another printer found answers there.");
+    const QCommandLineOption interfaceOption(
+        "interface", "Local IPv4 address to search from (default: the first non-loopback address of this computer).",
+        "ADDR");
+    const QCommandLineOption waitOption("wait", "Seconds to search at most (default 2).", "SECONDS", "2");
+    parser.addOptions({planOption, dryRunOption, jsonOption, forceOption, interfaceOption, waitOption});
+    const DiscoveryOptions discoveryOptions;
+    discoveryOptions.addTo(parser);
+    if (const auto exitCode = parseArguments(parser, "configure", arguments))
+        return *exitCode;
+
+    QFile file(parser.value(planOption));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", kName, qPrintable(file.fileName()), qPrintable(file.errorString()));
+        return kWrongArguments;
+    }
+    if (file.size() > kLargestPlanFile) {
+        std::fprintf(stderr, "%s: %s is larger than %lld bytes\n", kName, qPrintable(file.fileName()),
+                     static_cast<long long>(kLargestPlanFile));
+        return kWrongArguments;
+    }
+    const QByteArray text = file.read(kLargestPlanFile);
+    rollout::Plan plan;
+    try {
+        plan = rollout::readPlan(std::string_view(text.constData(), std::size_t(text.size())));
+    } catch (const rollout::CsvError& error) {
+        std::fprintf(stderr, "%s: %s: %s\n", kName, qPrintable(file.fileName()), error.what());
+        return kWrongArguments;
+    }
+    bool validWait = false;
+    const double seconds = parser.value(waitOption).toDouble(&validWait);
+    if (!validWait || !std::isfinite(seconds) || seconds < 0 || seconds > 24 * 3600) {
+        std::fprintf(stderr, "%s: --wait needs a number of seconds\n", kName);
+        return kWrongArguments;
+    }
+    discovery::DiscoveryPlan search;
+    try {
+        search = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
+        if (discoveryOptions.watchSeconds(parser))
+            throw std::invalid_argument("--watch does not go with --plan");
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.what());
+        return kWrongArguments;
+    }
+    const std::string local = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
+                                                            : net::defaultSearchAddress();
+
+    // The search, as discover runs it.
+    PrinterRegistry printers;
+    {
+        net::DiscoveryRunner runner(printers, search);
+        bool failed = false;
+        QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [] { QCoreApplication::quit(); });
+        QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
+            std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
+            failed = true;
+            QCoreApplication::quit();
+        });
+        try {
+            runner.start(local);
+        } catch (const net::NetworkError& error) {
+            std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+            return kNotAllAsAsked;
+        }
+        QCoreApplication::exec();
+        runner.endpoint().close();
+        if (failed)
+            return kNotAllAsAsked;
+    }
+
+    const bool dryRun = parser.isSet(dryRunOption);
+    const std::vector<rollout::RowPlan> plans
+        = rollout::matchPlan(plan.rows, printers, net::localSubnets(), parser.isSet(forceOption));
+    std::map<std::size_t, RowReport> reports; // by line: the file's order
+    for (const rollout::RowRefusal& refusal : plan.refused)
+        reports[refusal.line] = {refusal.line, "", "refused", refusal.column, refusal.why};
+    for (const rollout::RowPlan& rowPlan : plans)
+        reports[rowPlan.row.line] = reportBefore(rowPlan, printers, dryRun);
+
+    bool allAsAsked = true;
+    for (const auto& [line, report] : reports) {
+        const std::string out = parser.isSet(jsonOption) ? reportJson(report) : reportText(report);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        allAsAsked = allAsAsked && report.asAsked;
+    }
+    return allAsAsked ? kAllAsAsked : kNotAllAsAsked;
+}
+
+} // namespace receiptnet::cli
