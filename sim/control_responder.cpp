@@ -232,6 +232,13 @@ ControlAnswer answerDatagram(ControlState& printer, std::span<const std::uint8_t
 {
     if (printer.settings.silent)
         return {};
+    // A printer unplugged in the middle of an exchange: it answers so many
+    // more datagrams, then nothing.
+    if (auto& left = printer.settings.condition.answersBeforeSilence) {
+        if (*left == 0)
+            return {};
+        --*left;
+    }
     const ReceivedDatagram request(datagram);
     if (request.acceptance() != Acceptance::Accepted)
         return {};

@@ -83,7 +83,9 @@ State every printer starts in, told by its real-time status answers:
                       puts the printer started at ADDRESS in that state, with
                       the words paper=ok|near-end|out cover-open offline
                       feeding drawer-high cutter-error unrecoverable-error
-                      recoverable-error waiting-recovery (or ready); printers
+                      recoverable-error waiting-recovery silent-after=N (its
+                      control port answers N more datagrams, then none)
+                      (or ready); printers
                       not listed go back to the state they started in
   --help              show this help
   --version           show the version

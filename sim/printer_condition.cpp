@@ -1,6 +1,7 @@
 #include "sim/printer_condition.h"
 
 #include <array>
+#include <charconv>
 #include <stdexcept>
 
 namespace receiptnet::sim {
@@ -24,6 +25,7 @@ constexpr std::array<SwitchWord, 8> kSwitchWords{{
 
 constexpr std::string_view kClearWord = "ready";
 constexpr std::string_view kPaperWord = "paper=";
+constexpr std::string_view kSilentAfterWord = "silent-after=";
 constexpr std::array<std::string_view, 3> kPaperValues{"ok", "near-end", "out"};
 
 } // namespace
@@ -63,6 +65,15 @@ PrinterCondition parseCondition(std::string_view words)
         for (const SwitchWord& entry : kSwitchWords)
             if (word == entry.word)
                 known = condition.*entry.flag = true;
+        if (word.starts_with(kSilentAfterWord)) {
+            const std::string_view digits = word.substr(kSilentAfterWord.size());
+            std::size_t count = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+            if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size()) {
+                condition.answersBeforeSilence = count;
+                known = true;
+            }
+        }
         for (std::size_t value = 0; value < kPaperValues.size(); ++value)
             if (word.starts_with(kPaperWord) && word.substr(kPaperWord.size()) == kPaperValues[value]) {
                 condition.paper = Paper(value);
@@ -82,6 +93,8 @@ std::string conditionWords(const PrinterCondition& condition)
     for (const SwitchWord& entry : kSwitchWords)
         if (condition.*entry.flag)
             out += (out.empty() ? "" : " ") + std::string(entry.word);
+    if (condition.answersBeforeSilence)
+        out += (out.empty() ? "" : " ") + std::string(kSilentAfterWord) + std::to_string(*condition.answersBeforeSilence);
     return out.empty() ? std::string(kClearWord) : out;
 }
 

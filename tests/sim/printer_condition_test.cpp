@@ -21,12 +21,14 @@ TEST(PrinterConditionTest, WordsReadBackAsWritten)
     EXPECT_EQ(conditionWords(condition), "paper=near-end cover-open cutter-error");
     EXPECT_EQ(parseCondition(conditionWords(condition)), condition);
     EXPECT_EQ(parseCondition("ready"), PrinterCondition{});
+    EXPECT_EQ(parseCondition("offline silent-after=7").answersBeforeSilence, 7u);
+    EXPECT_EQ(conditionWords(parseCondition("silent-after=0 offline")), "offline silent-after=0");
     EXPECT_EQ(conditionWords({}), "ready");
 }
 
 TEST(PrinterConditionTest, UnknownWordsAreRefused)
 {
-    for (const char* words : {"paper=empty", "cover", "paper=", "offline,"})
+    for (const char* words : {"paper=empty", "cover", "paper=", "offline,", "silent-after=", "silent-after=-1"})
         EXPECT_THROW(parseCondition(words), std::invalid_argument) << words;
 }
 
