@@ -232,16 +232,17 @@ ControlAnswer answerDatagram(ControlState& printer, std::span<const std::uint8_t
 {
     if (printer.settings.silent)
         return {};
-    // A printer unplugged in the middle of an exchange: it answers so many
-    // more datagrams, then nothing.
-    if (auto& left = printer.settings.condition.answersBeforeSilence) {
-        if (*left == 0)
-            return {};
-        --*left;
-    }
     const ReceivedDatagram request(datagram);
     if (request.acceptance() != Acceptance::Accepted)
         return {};
+    // A printer unplugged in the middle of a configuration: it answers so
+    // many more datagrams of the exchange, then nothing at all.
+    if (auto& left = printer.settings.condition.answersBeforeSilence) {
+        if (*left == 0)
+            return {};
+        if (request.kind() == kind::Set || request.command() == cmdConfigMode)
+            --*left;
+    }
     switch (request.kind()) {
     case kind::Probe:
         return answerProbe(printer.settings, request);

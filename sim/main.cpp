@@ -84,7 +84,8 @@ State every printer starts in, told by its real-time status answers:
                       the words paper=ok|near-end|out cover-open offline
                       feeding drawer-high cutter-error unrecoverable-error
                       recoverable-error waiting-recovery silent-after=N (its
-                      control port answers N more datagrams, then none)
+                      control port answers N more datagrams of a
+                      configuration, then none)
                       (or ready); printers
                       not listed go back to the state they started in
   --help              show this help

@@ -24,8 +24,9 @@ struct PrinterCondition {
     bool unrecoverableError = false;
     bool autoRecoverableError = false;
     bool waitingForRecovery = false;
-    // Its control port answers this many more datagrams, then none, as a
-    // printer unplugged partway through a configuration.
+    // Its control port answers this many more datagrams of a configuration
+    // exchange (the mode query and the sets), then none at all, as a printer
+    // unplugged partway through a configuration.
     std::optional<std::size_t> answersBeforeSilence{};
 
     friend bool operator==(const PrinterCondition&, const PrinterCondition&) = default;
@@ -38,7 +39,8 @@ printing::RealTimeStatus realTimeStatus(const PrinterCondition& condition);
 /// Reads words separated by blanks: paper=ok|near-end|out, cover-open,
 /// offline, feeding, drawer-high, cutter-error, unrecoverable-error,
 /// recoverable-error, waiting-recovery, silent-after=N (its control port
-/// answers N more datagrams, then none); "ready" alone is all clear. A word
+/// answers N more datagrams of a configuration, then none); "ready" alone is
+/// all clear. A word
 /// not given is the all-clear default. Throws std::invalid_argument naming a word it does not know.
 PrinterCondition parseCondition(std::string_view words);
 

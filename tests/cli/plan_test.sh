@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# receiptnet-cli configure --plan against fifty simulated printers: a dry
+# run, then the plan itself, each row's outcome checked and every change
+# held against the simulator's settings log. Runs inside a private network
+# namespace (ctest starts it through scripts/in-netns.sh).
+#   usage: plan_test.sh CLI SIM
+set -uo pipefail
+cli=$1 sim=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
+
+mac() { printf '0026AB%06X' "$1"; }         # printer N's MAC address
+address() { echo "127.0.0.$(($1 + 1))"; }   # ...and the address it starts at
+
+# Printer 20 answers the configuration mode query, then nothing more:
+# silent mid-exchange.
+echo "$(address 20) silent-after=1" >"$work/states"
+start_sim 50 --jobs "$work/jobs" --state-file "$work/states"
+wait_for_line "$work/sim.out" "$(address 20) state: silent-after=1"
+
+# Rows 1-10 move to 127.0.0.101.., 11-20 get a location, 21-30 are asked
+# for what they have, and a few rows are wrong on purpose.
+{
+  echo "mac,address,location,ping"
+  for n in $(seq 1 10); do echo "$(mac "$n"),127.0.0.$((100 + n)),,"; done
+  for n in $(seq 11 20); do echo "$(mac "$n"),,\"Site 2, till $n\","; done
+  for n in $(seq 21 30); do echo "$(mac "$n"),,Caisse $n,on"; done
+  echo "$(mac 77),,Nowhere,"                 # line 32: not found
+  echo "$(mac 31),,,maybe"                   # line 33: a bad cell
+  echo "$(mac 32),$(address 33),,"           # line 34: another printer's address
+  echo "$(mac 34),127.0.0.150,,"             # lines 35 and 36: one address for two printers
+  echo "$(mac 35),127.0.0.150,,"
+} >"$work/plan.csv"
+
+"$cli" configure --plan "$work/plan.csv" --interface 127.0.0.1 --dry-run >"$work/dry.txt"
+check "a dry run with bad rows exits 1" test $? -eq 1
+check "a dry run tells a move" \
+  grep -qx "line 2  $(mac 1)  would change: address: 127.0.0.2 -> 127.0.0.101" "$work/dry.txt"
+check "and a location with a comma" \
+  grep -qx "line 12  $(mac 11)  would change: location: \"Caisse 11\" -> \"Site 2, till 11\"" "$work/dry.txt"
+check "and what already holds" grep -qx "line 22  $(mac 21)  unchanged" "$work/dry.txt"
+check "a dry run sends no set" test ! -e "$work/jobs/settings.log"
+
+"$cli" configure --plan "$work/plan.csv" --interface 127.0.0.1 --json --timeout 1 >"$work/run.json"
+check "a plan with rows not as asked exits 1" test $? -eq 1
+outcome() { # line number: that row's outcome
+  grep "^{\"line\": $1," "$work/run.json" | sed 's/.*"outcome": "\([a-z ]*\)".*/\1/'
+}
+for n in $(seq 1 10); do
+  check "line $((n + 1)): moved" test "$(outcome $((n + 1)))" = moved
+  check "line $((n + 1)): the settings log has it at 127.0.0.$((100 + n))" \
+    grep -q "^$(address "$n") settings: answers at 127.0.0.$((100 + n));" "$work/jobs/settings.log"
+done
+for n in $(seq 11 19); do
+  check "line $((n + 1)): configured" test "$(outcome $((n + 1)))" = configured
+  check "line $((n + 1)): the settings log has its location" \
+    grep -q "^$(address "$n") settings: .*location \"Site 2, till $n\"" "$work/jobs/settings.log"
+done
+check "line 21: the printer that went silent failed, naming the step" \
+  grep -q '^{"line": 21, .*"outcome": "failed", "why": "no reply while waiting for ' "$work/run.json"
+check "and the settings log never had it" bash -c "! grep -q '^$(address 20) settings' '$work/jobs/settings.log'"
+for n in $(seq 21 30); do
+  check "line $((n + 1)): unchanged" test "$(outcome $((n + 1)))" = unchanged
+done
+check "line 32: not found" test "$(outcome 32)" = "not found"
+check "line 33: refused, naming the cell" \
+  grep -q '^{"line": 33, .*"outcome": "refused", "column": "ping", "why": "\\"maybe\\" is neither on nor off"}' "$work/run.json"
+check "line 34: refused, an address another printer has" \
+  grep -q "^{\"line\": 34, .*\"outcome\": \"refused\", \"column\": \"address\", \"why\": \"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
+check "lines 35 and 36: refused, one address for two printers" \
+  test "$(grep -c '"why": "the same address as on line 3[56]"' "$work/run.json")" -eq 2
+check "nineteen printers took new settings: ten moves, nine locations" \
+  test "$(grep -c ' settings: ' "$work/jobs/settings.log")" -eq 19
+check "every row told once" test "$(wc -l <"$work/run.json")" -eq 35
+
+[ "$failures" -eq 0 ]
