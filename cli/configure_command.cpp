@@ -6,6 +6,8 @@
 #include "cli_command.h"
 #include "address_words.h"
 #include "command_line.h"
+#include "exchange_words.h"
+#include "timing_options.h"
 
 #include "net/control_channel.h"
 #include "net/local_addresses.h"
@@ -63,36 +65,6 @@ std::string linkName(const protocol::Command& link)
     if (link == protocol::cmdLocation)
         return "location";
     return "administrator";
-}
-
-// The set a change datagram carries, named by its command.
-std::string changeName(const protocol::Command& command)
-{
-    if (command == protocol::cmdLocation)
-        return "Location";
-    if (command == protocol::cmdAdministrator)
-        return "Administrator";
-    return "TCP/IP";
-}
-
-std::string changeName(const ByteString& change)
-{
-    return changeName(protocol::ReceivedDatagram(asBytes(change)).command());
-}
-
-// What the exchange waits for, in words.
-std::string awaitedInWords(const protocol::ConfigurationProgress& progress)
-{
-    switch (progress.awaited) {
-    case protocol::Awaited::ModeDatagram: return "the mode datagram (reply to the configuration mode query)";
-    case protocol::Awaited::FirstModeSetReply: return "the acknowledgement of the first mode set";
-    case protocol::Awaited::SecondModeSetReply: return "the acknowledgement of the second mode set";
-    case protocol::Awaited::ThirdModeSetReply: return "the acknowledgement of the third mode set";
-    case protocol::Awaited::ChangeReply: return "the acknowledgement of the " + changeName(*progress.change) + " set";
-    case protocol::Awaited::ClosingModeSetReply: return "the acknowledgement of the closing mode set";
-    case protocol::Awaited::Nothing: break;
-    }
-    return "the end of the exchange";
 }
 
 /// Runs the event loop, looking again after every datagram the channel
@@ -204,21 +176,13 @@ int runConfigure(const QStringList& arguments)
     const QCommandLineOption ipOption("ip", "New IPv4 address.", "A");
     const QCommandLineOption maskOption("mask", "New subnet mask.", "M");
     const QCommandLineOption gatewayOption("gateway", "New default gateway.", "G");
-    const QCommandLineOption timeoutOption("timeout", "Seconds to wait for each reply (default 3).", "S", "3");
-    const net::ConfigurationTiming defaults;
-    const QCommandLineOption moveWaitOption(
-        "move-wait",
-        QStringLiteral("Seconds a moved printer has to answer at its new address, asked again every %1 ms "
-                       "(default %2).")
-            .arg(defaults.moveResend.count())
-            .arg(defaults.moveBound.count() / 1000),
-        "S", QString::number(defaults.moveBound.count() / 1000));
     const QCommandLineOption jsonOption("json", "Print the outcome as one JSON object.");
     const QCommandLineOption forceOption(
         "force", "Give the new address even when a printer already answers there (asked for up to 1 s first).");
     parser.addOptions({printerOption, interfaceOption, locationOption, administratorOption, dhcpOption, apipaOption,
-                       pingOption, ipOption, maskOption, gatewayOption, timeoutOption, moveWaitOption, jsonOption,
-                       forceOption});
+                       pingOption, ipOption, maskOption, gatewayOption, jsonOption, forceOption});
+    const TimingOptions timingOptions;
+    timingOptions.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
 
@@ -232,18 +196,15 @@ int runConfigure(const QStringList& arguments)
         std::fprintf(stderr, "%s: --interface needs a dotted IPv4 address\n", kName);
         return 2;
     }
-    bool validTimeout = false;
-    const double seconds = parser.value(timeoutOption).toDouble(&validTimeout);
-    if (!validTimeout || seconds <= 0 || seconds > 3600) {
-        std::fprintf(stderr, "%s: --timeout needs a number of seconds up to 3600\n", kName);
+    net::ConfigurationTiming timing;
+    try {
+        timing = timingOptions.timing(parser);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 2;
     }
-    bool validMoveWait = false;
-    const double moveSeconds = parser.value(moveWaitOption).toDouble(&validMoveWait);
-    if (!validMoveWait || moveSeconds <= 0 || moveSeconds > 3600) {
-        std::fprintf(stderr, "%s: --move-wait needs a number of seconds up to 3600\n", kName);
-        return 2;
-    }
+    const double seconds = std::chrono::duration<double>(timing.stepTimeout).count();
+    const double moveSeconds = std::chrono::duration<double>(timing.moveBound).count();
     bool validSwitches = true;
     const auto dhcp = onOff(parser, dhcpOption, validSwitches);
     const auto apipa = onOff(parser, apipaOption, validSwitches);
@@ -252,10 +213,7 @@ int runConfigure(const QStringList& arguments)
         std::fprintf(stderr, "%s: --dhcp, --apipa and --ping take on or off\n", kName);
         return 2;
     }
-    const int timeoutMs = int(seconds * 1000);
-    net::ConfigurationTiming timing;
-    timing.stepTimeout = std::chrono::milliseconds(timeoutMs);
-    timing.moveBound = std::chrono::milliseconds(std::int64_t(moveSeconds * 1000));
+    const int timeoutMs = int(timing.stepTimeout.count());
     const bool json = parser.isSet(jsonOption);
     Report report;
     report.printer = report.address = printer;
@@ -370,15 +328,9 @@ int runConfigure(const QStringList& arguments)
         report.outcome = record.IP != printer ? "moved" : "configured";
         std::string verdict;
         if (configuration.lastProgress().moved) {
-            const std::uint16_t askedFlags = protocol::composeIpFlags(edited.dhcp, edited.apipa, edited.ping);
-            const auto asked = [&](const std::string& text) {
-                return protocol::dottedFromBytes(*protocol::parseDottedAddress(text));
-            };
             report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
             if (*report.answeredThere) {
-                report.asAsked = record.IPFlags == askedFlags && record.IPAddress == asked(edited.ipAddress)
-                                 && record.SubnetMask == asked(edited.subnetMask)
-                                 && record.Gateway == asked(edited.gateway);
+                report.asAsked = rollout::holdsTcpIp(record, edited);
                 verdict = *report.asAsked ? "; it answers there with the settings asked for"
                                           : "; it answers there, but with address " + record.IPAddress + " mask "
                                                 + record.SubnetMask + " gateway " + record.Gateway;

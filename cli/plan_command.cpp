@@ -8,21 +8,31 @@
 #include "discovery_options.h"
 #include "printer_listing.h"
 
+#include "exchange_words.h"
+#include "timing_options.h"
+
+#include "net/control_channel.h"
 #include "net/discovery_runner.h"
 #include "net/local_addresses.h"
 #include "net/socket_error.h"
 #include "protocol/field_codec.h"
+#include "rollout/address_checks.h"
 #include "rollout/csv_records.h"
 #include "rollout/plan_matching.h"
 #include "text/cp1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace receiptnet::cli {
@@ -31,6 +41,13 @@ namespace {
 constexpr const char* kName = "receiptnet-cli configure --plan";
 // Some 200 bytes a row for the most rows a plan holds.
 constexpr qint64 kLargestPlanFile = 16 << 20;
+
+// Printers configured at once. Each keeps one datagram in flight (a moved
+// one is asked again every 250 ms while it restarts), so this many keep the
+// shared socket and the event loop far from busy, while a site's printers,
+// which mostly wait on their own restarts, go some thirty times faster than
+// one after another.
+constexpr std::size_t kMostAtOnce = 32;
 
 enum ExitCode { kAllAsAsked = 0, kNotAllAsAsked = 1, kWrongArguments = 2 };
 
@@ -152,6 +169,110 @@ std::string reportJson(const RowReport& r)
     return out + "}\n";
 }
 
+// How a row sent to its printer ended.
+void finishRow(RowReport& report, const net::PrinterConfiguration& configuration, const TPrinterInfo& printer,
+               const rollout::RowPlan& plan, const net::ConfigurationTiming& timing)
+{
+    using Outcome = net::PrinterConfiguration::Outcome;
+    report.outcome = "failed";
+    switch (configuration.outcome()) {
+    case Outcome::Configured:
+        report.outcome = "configured";
+        report.asAsked = true;
+        return;
+    case Outcome::AnsweredThere:
+        if (rollout::holdsTcpIp(printer, plan.edited)) {
+            report.outcome = "moved";
+            report.asAsked = true;
+        } else {
+            report.why = "moved to " + printer.IP + ", but answers there with address " + printer.IPAddress + " mask "
+                         + printer.SubnetMask + " gateway " + printer.Gateway;
+        }
+        return;
+    case Outcome::SilentThere: {
+        char why[120];
+        std::snprintf(why, sizeof why, "moved to %s, but did not answer there within %g s", printer.IP.c_str(),
+                      std::chrono::duration<double>(timing.moveBound).count());
+        report.why = why;
+        return;
+    }
+    case Outcome::StepTimedOut:
+        report.why = "no reply while waiting for " + awaitedInWords(configuration.lastProgress());
+        return;
+    case Outcome::Running: break;
+    }
+}
+
+/// Runs the rows that have changes, at most kMostAtOnce at a time over one
+/// channel, each to its end; a printer that fails does not hold up the
+/// others. Returns the most that ran at once.
+std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegistry& printers,
+                         const net::ConfigurationTiming& timing, std::map<std::size_t, RowReport>& reports)
+{
+    net::ControlChannel channel(printers);
+    QObject::connect(&channel, &net::ControlChannel::protocolError,
+                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
+    std::deque<std::size_t> waiting;
+    for (std::size_t index = 0; index < plans.size(); ++index)
+        if (plans[index].verdict == rollout::Verdict::Configure)
+            waiting.push_back(index);
+    std::map<std::size_t, std::unique_ptr<net::PrinterConfiguration>> running;
+    std::size_t mostAtOnce = 0;
+    QEventLoop loop;
+    std::string socketFailure;
+    QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, [&](const QString& message) {
+        socketFailure = forTerminal(message.toStdString());
+        loop.quit();
+    });
+
+    std::function<void()> startMore = [&] {
+        while (!waiting.empty() && running.size() < kMostAtOnce && socketFailure.empty()) {
+            const std::size_t index = waiting.front();
+            waiting.pop_front();
+            const rollout::RowPlan& plan = plans[index];
+            RowReport& report = reports[plan.row.line];
+            std::unique_ptr<net::PrinterConfiguration> configuration;
+            try {
+                configuration
+                    = std::make_unique<net::PrinterConfiguration>(channel, printers, plan.printer, plan.changes, timing);
+            } catch (const net::NetworkError& error) {
+                report.outcome = "failed";
+                report.why = forTerminal(error.what());
+                continue;
+            }
+            if (configuration->outcome() != net::PrinterConfiguration::Outcome::Running) {
+                finishRow(report, *configuration, printers.at(plan.printer), plan, timing);
+                continue;
+            }
+            // Queued: finished comes from inside the configuration's own slot.
+            QObject::connect(configuration.get(), &net::PrinterConfiguration::finished, &loop, [&, index] {
+                const rollout::RowPlan& done = plans[index];
+                finishRow(reports[done.row.line], *running.at(index), printers.at(done.printer), done, timing);
+                running.at(index).release()->deleteLater();
+                running.erase(index);
+                startMore();
+                if (running.empty())
+                    loop.quit();
+            }, Qt::QueuedConnection);
+            running.emplace(index, std::move(configuration));
+            mostAtOnce = std::max(mostAtOnce, running.size());
+        }
+    };
+    startMore();
+    if (!running.empty())
+        loop.exec();
+    // A socket that failed ends every row not yet over.
+    for (const auto& [index, configuration] : running) {
+        reports[plans[index].row.line].outcome = "failed";
+        reports[plans[index].row.line].why = socketFailure;
+    }
+    for (const std::size_t index : waiting) {
+        reports[plans[index].row.line].outcome = "failed";
+        reports[plans[index].row.line].why = socketFailure;
+    }
+    return mostAtOnce;
+}
+
 } // namespace
 
 int runPlan(const QStringList& arguments)
@@ -161,7 +282,8 @@ int runPlan(const QStringList& arguments)
         "Reads a plan (CSV: a header line, then one row per printer keyed by its MAC address, with any of the "
         "columns address, mask, gateway, dhcp, apipa, ping, location, administrator; an empty cell leaves that "
         "setting as it is), searches for the printers as discover does, matches them by MAC address and tells "
-        "for each row what it would change. Exit codes: 0 every row as asked, 1 a row not found, refused or "
+        "for each row what it would change (--dry-run) or changes it through the exchange configure runs, at most 32 "
+        "printers at once. Exit codes: 0 every row as asked, 1 a row not found, refused or "
         "failed, or a socket error, 2 wrong arguments or a plan that cannot be read.");
     const QCommandLineOption planOption("plan", "The plan, a CSV file (discover --csv writes one to edit).", "FILE");
     const QCommandLineOption dryRunOption("dry-run", "Only tell what each row would change; send no set.");
@@ -174,6 +296,8 @@ int runPlan(const QStringList& arguments)
     parser.addOptions({planOption, dryRunOption, jsonOption, forceOption, interfaceOption, waitOption});
     const DiscoveryOptions discoveryOptions;
     discoveryOptions.addTo(parser);
+    const TimingOptions timingOptions;
+    timingOptions.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
 
@@ -202,7 +326,9 @@ int runPlan(const QStringList& arguments)
         return kWrongArguments;
     }
     discovery::DiscoveryPlan search;
+    net::ConfigurationTiming timing;
     try {
+        timing = timingOptions.timing(parser);
         search = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
         if (discoveryOptions.watchSeconds(parser))
             throw std::invalid_argument("--watch does not go with --plan");
@@ -245,6 +371,12 @@ int runPlan(const QStringList& arguments)
     for (const rollout::RowPlan& rowPlan : plans)
         reports[rowPlan.row.line] = reportBefore(rowPlan, printers, dryRun);
 
+    if (!dryRun) {
+        const std::size_t atOnce = configureAll(plans, printers, timing, reports);
+        if (atOnce > 1)
+            std::fprintf(stderr, "%s: %zu printers were configured at once at most (the limit is %zu).\n", kName,
+                         atOnce, kMostAtOnce);
+    }
     bool allAsAsked = true;
     for (const auto& [line, report] : reports) {
         const std::string out = parser.isSet(jsonOption) ? reportJson(report) : reportText(report);

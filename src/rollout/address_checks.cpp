@@ -1,5 +1,6 @@
 #include "rollout/address_checks.h"
 
+#include "protocol/datagram_builder.h"
 #include "protocol/field_codec.h"
 
 namespace receiptnet::rollout {
@@ -15,6 +16,17 @@ std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::
     if (address == printer.IP)
         return std::nullopt;
     return address;
+}
+
+bool holdsTcpIp(const TPrinterInfo& printer, const protocol::EditedSettings& asked)
+{
+    const auto dotted = [](const std::string& text) {
+        const auto bytes = protocol::parseDottedAddress(text);
+        return bytes ? protocol::dottedFromBytes(*bytes) : std::string();
+    };
+    return printer.IPFlags == protocol::composeIpFlags(asked.dhcp, asked.apipa, asked.ping)
+           && printer.IPAddress == dotted(asked.ipAddress) && printer.SubnetMask == dotted(asked.subnetMask)
+           && printer.Gateway == dotted(asked.gateway);
 }
 
 bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,

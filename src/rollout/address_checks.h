@@ -20,6 +20,10 @@ namespace receiptnet::rollout {
 /// none with DHCP on, an unreadable address or no move.
 std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::EditedSettings& edited);
 
+/// Whether the record holds the TCP/IP settings the edits asked for (flags,
+/// address, mask and gateway), as a printer's answer at its new address fills it.
+bool holdsTcpIp(const TPrinterInfo& printer, const protocol::EditedSettings& asked);
+
 /// Whether the address lies outside the subnet of the interface the printer answered on.
 bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,
                    const std::vector<discovery::LocalSubnet>& subnets);

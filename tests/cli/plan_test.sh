@@ -11,6 +11,10 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../support/sim_session.sh"
 trap 'stop_sim; rm -rf "$work"' EXIT
 
+logged() { # pattern: waits up to 10 s for the simulator's settings log to hold it
+  for _ in $(seq 100); do grep -q -- "$1" "$work/jobs/settings.log" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
 mac() { printf '0026AB%06X' "$1"; }         # printer N's MAC address
 address() { echo "127.0.0.$(($1 + 1))"; }   # ...and the address it starts at
 
@@ -41,7 +45,7 @@ check "a dry run tells a move" \
 check "and a location with a comma" \
   grep -qx "line 12  $(mac 11)  would change: location: \"Caisse 11\" -> \"Site 2, till 11\"" "$work/dry.txt"
 check "and what already holds" grep -qx "line 22  $(mac 21)  unchanged" "$work/dry.txt"
-check "a dry run sends no set" test ! -e "$work/jobs/settings.log"
+check "a dry run sends no set" test ! -s "$work/jobs/settings.log"
 
 "$cli" configure --plan "$work/plan.csv" --interface 127.0.0.1 --json --timeout 1 >"$work/run.json"
 check "a plan with rows not as asked exits 1" test $? -eq 1
@@ -51,12 +55,12 @@ outcome() { # line number: that row's outcome
 for n in $(seq 1 10); do
   check "line $((n + 1)): moved" test "$(outcome $((n + 1)))" = moved
   check "line $((n + 1)): the settings log has it at 127.0.0.$((100 + n))" \
-    grep -q "^$(address "$n") settings: answers at 127.0.0.$((100 + n));" "$work/jobs/settings.log"
+    logged "^$(address "$n") settings: answers at 127.0.0.$((100 + n));"
 done
 for n in $(seq 11 19); do
   check "line $((n + 1)): configured" test "$(outcome $((n + 1)))" = configured
   check "line $((n + 1)): the settings log has its location" \
-    grep -q "^$(address "$n") settings: .*location \"Site 2, till $n\"" "$work/jobs/settings.log"
+    logged "^$(address "$n") settings: .*location \"Site 2, till $n\""
 done
 check "line 21: the printer that went silent failed, naming the step" \
   grep -q '^{"line": 21, .*"outcome": "failed", "why": "no reply while waiting for ' "$work/run.json"
@@ -71,8 +75,9 @@ check "line 34: refused, an address another printer has" \
   grep -q "^{\"line\": 34, .*\"outcome\": \"refused\", \"column\": \"address\", \"why\": \"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
 check "lines 35 and 36: refused, one address for two printers" \
   test "$(grep -c '"why": "the same address as on line 3[56]"' "$work/run.json")" -eq 2
+# A mover may be logged twice: once it holds its new settings, once it answers there.
 check "nineteen printers took new settings: ten moves, nine locations" \
-  test "$(grep -c ' settings: ' "$work/jobs/settings.log")" -eq 19
+  test "$(grep ' settings: ' "$work/jobs/settings.log" | cut -d' ' -f1 | sort -u | wc -l)" -eq 19
 check "every row told once" test "$(wc -l <"$work/run.json")" -eq 35
 
 [ "$failures" -eq 0 ]

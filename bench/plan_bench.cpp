@@ -1,0 +1,93 @@
+// receiptnet-cli configure --plan against a thousand simulated printers: the
+// whole command's time (search, checks, every exchange, every move seen at
+// its new address) and the most printers it configured at once, against its
+// limit. Two plans: a new location for every printer, then a new address for
+// every printer (each takes the simulator's 2 s to restart at it).
+// Opens sockets: run through scripts/in-netns.sh.   plan_bench [PRINTERS]
+
+#include "sim/printer_simulator.h"
+#include "sim/private_network.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace receiptnet;
+
+void runPlan(const char* what, const QString& file, std::size_t printers)
+{
+    QProcess cli;
+    QElapsedTimer clock;
+    clock.start();
+    cli.start(RECEIPTNET_CLI, {"configure", "--plan", file, "--interface", "127.0.0.1", "--json"});
+    if (!cli.waitForFinished(30 * 60 * 1000) || cli.exitCode() != 0) {
+        std::fprintf(stderr, "%s: exit %d\n%s", what, cli.exitCode(), cli.readAllStandardError().constData());
+        std::exit(1);
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const QString errors = QString::fromUtf8(cli.readAllStandardError());
+    const auto atOnce = QRegularExpression("(\\d+) printers were configured at once at most \\(the limit is (\\d+)\\)")
+                            .match(errors);
+    const auto rows = cli.readAllStandardOutput().count('\n');
+    std::printf("%-36s %5zu printers  %4lld rows as asked  %7.2f s whole command  %5.1f ms a printer  "
+                "at once at most %s of %s\n",
+                what, printers, static_cast<long long>(rows), seconds, seconds * 1000 / double(printers),
+                qPrintable(atOnce.captured(1)), qPrintable(atOnce.captured(2)));
+}
+
+QString writePlan(const QTemporaryDir& folder, const char* name, std::size_t printers,
+                  const std::function<std::string(std::size_t)>& row)
+{
+    const QString path = folder.filePath(name);
+    FILE* file = std::fopen(qPrintable(path), "w");
+    std::fprintf(file, "mac,address,location\n");
+    for (std::size_t index = 0; index < printers; ++index)
+        std::fprintf(file, "%s\n", row(index).c_str());
+    std::fclose(file);
+    return path;
+}
+
+std::string mac(std::size_t index)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0026AB%06zX", index + 1);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sim::requirePrivateNetwork();
+    QCoreApplication app(argc, argv);
+    const std::size_t printers = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000;
+
+    sim::PrinterSimulator simulator;
+    for (std::size_t index = 0; index < printers; ++index)
+        simulator.addPrinter(sim::PrinterSimulator::makePrinter(index));
+    simulator.start();
+
+    QTemporaryDir folder;
+    runPlan("a new location for each",
+            writePlan(folder, "locations.csv", printers,
+                      [](std::size_t index) { return mac(index) + ",,Site 7 till " + std::to_string(index); }),
+            printers);
+    runPlan("a new address for each",
+            writePlan(folder, "moves.csv", printers,
+                      [](std::size_t index) {
+                          return mac(index) + ",127.9." + std::to_string(index / 250) + "."
+                                 + std::to_string(index % 250 + 1) + ",";
+                      }),
+            printers);
+    simulator.stop();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "timing_options.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace receiptnet::cli {
+namespace {
+
+const net::ConfigurationTiming kDefaults;
+
+std::chrono::milliseconds seconds(const QString& text, const char* option)
+{
+    bool valid = false;
+    const double value = text.toDouble(&valid);
+    if (!valid || !std::isfinite(value) || value <= 0 || value > 3600)
+        throw std::invalid_argument(std::string(option) + " needs a number of seconds up to 3600");
+    return std::chrono::milliseconds(std::llround(value * 1000));
+}
+
+} // namespace
+
+TimingOptions::TimingOptions()
+    : timeout_("timeout", "Seconds to wait for each reply (default 3).", "S", "3")
+    , moveWait_("move-wait",
+                QStringLiteral("Seconds a moved printer has to answer at its new address, asked again every %1 ms "
+                               "(default %2).")
+                    .arg(kDefaults.moveResend.count())
+                    .arg(kDefaults.moveBound.count() / 1000),
+                "S", QString::number(kDefaults.moveBound.count() / 1000))
+{
+}
+
+void TimingOptions::addTo(QCommandLineParser& parser) const
+{
+    parser.addOptions({timeout_, moveWait_});
+}
+
+net::ConfigurationTiming TimingOptions::timing(const QCommandLineParser& parser) const
+{
+    net::ConfigurationTiming timing;
+    timing.stepTimeout = seconds(parser.value(timeout_), "--timeout");
+    timing.moveBound = seconds(parser.value(moveWait_), "--move-wait");
+    return timing;
+}
+
+} // namespace receiptnet::cli
