@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the optimised build,
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short bounded fuzzing run. Tests that open sockets put themselves in a
-# private network namespace (scripts/in-netns.sh), so nothing leaves this
-# machine's loopback.
+# Installs what is missing, builds, and runs every test of the optimised
+# build. With --full, the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short bounded fuzzing run (what CI runs).
+# Tests that open sockets put themselves in a private network namespace
+# (scripts/in-netns.sh), so nothing leaves this machine's loopback.
+#   scripts/test.sh [--full] [CTEST_ARGS...]    e.g. scripts/test.sh -L unit
 set -euo pipefail
 cd "$(dirname "$0")/.."
+full=false
+if [ "${1:-}" = --full ]; then
+  full=true
+  shift
+fi
 fuzz_seconds=${RECEIPTNET_FUZZ_SECONDS:-60}
 
 bash scripts/install-deps.sh
@@ -13,12 +19,13 @@ bash scripts/install-deps.sh
 echo "== optimised build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release
-ctest --preset release -j2
+ctest --preset release -j2 "$@"
+$full || { echo "== all tests passed"; exit 0; }
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
-ctest --preset sanitize -j2
+ctest --preset sanitize -j2 "$@"
 
 echo "== fuzzing for ${fuzz_seconds} s"
 cmake --preset fuzz >/dev/null

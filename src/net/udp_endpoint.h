@@ -21,8 +21,10 @@ namespace receiptnet::net {
 class ReceiveBatch;
 class SendBatch;
 
-/// The receive buffer the endpoint asks for unless told otherwise: room for
-/// some thirty thousand replies.
+/// The receive buffer the endpoint asks for unless told otherwise. The kernel
+/// charges each datagram its own overhead besides the payload: measured on
+/// loopback, 8 MiB holds about 20,000 replies of 60 bytes, 13,000 of the
+/// largest (270 bytes).
 inline constexpr int kDefaultReceiveBufferBytes = 8 << 20;
 
 /// One datagram as it reached the endpoint.

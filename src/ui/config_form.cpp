@@ -1,5 +1,6 @@
 #include "ui/config_form.h"
 
+#include "ui/error_guard.h"
 #include "ui/modal_result.h"
 #include "ui_config_form.h"
 
@@ -44,7 +45,7 @@ TConfigForm::TConfigForm(SelectedPrinterSource selectedPrinter, QWidget* parent)
     arial.setPixelSize(15);
     setFont(arial);
     setFixedSize(size());
-    connect(ui_->Button1, &QPushButton::clicked, this, &TConfigForm::Button1Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ui_->Button2, &QPushButton::clicked, this, &TConfigForm::reject);
 }
 

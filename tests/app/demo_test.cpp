@@ -4,7 +4,6 @@
 
 #include "demo_printers.h"
 
-#include "sim/private_network.h"
 #include "support/event_loop.h"
 #include "support/records_complete.h"
 #include "ui/main_form.h"
@@ -34,7 +33,6 @@ std::size_t filesIn(const std::filesystem::path& folder, const char* extension)
 
 TEST(Demo, SearchFindsTheSimulatedPrintersAndEveryPrintButtonLandsAJobFileAndItsPicture)
 {
-    sim::requirePrivateNetwork();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::filesystem::path jobs = folder.filePath(QStringLiteral("jobs")).toStdString();

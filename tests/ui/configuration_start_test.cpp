@@ -6,7 +6,6 @@
 #include "ui/main_form.h"
 
 #include "sim/printer_simulator.h"
-#include "sim/private_network.h"
 #include "support/event_loop.h"
 #include "support/records_complete.h"
 #include "support/simulated_printers.h"
@@ -38,8 +37,6 @@ constexpr std::size_t kDiscoveryDatagrams = 5;
 
 class ConfigurationStartTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sim::requirePrivateNetwork(); }
-
     void SetUp() override { form->setConfigForm(dialog.get()); }
 
     void startPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})

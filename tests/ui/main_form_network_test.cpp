@@ -7,7 +7,6 @@
 #include "printing/bmp_reader.h"
 #include "printing/raster_command.h"
 #include "sim/printer_simulator.h"
-#include "sim/private_network.h"
 #include "support/event_loop.h"
 #include "support/records_complete.h"
 #include "support/simulated_printers.h"
@@ -55,9 +54,6 @@ ByteString builtInRasterImage()
 
 class MainFormTest : public ::testing::Test {
 protected:
-    // The window tests share their main() with tests that open no socket.
-    static void SetUpTestSuite() { sim::requirePrivateNetwork(); }
-
     // Three printers showing the three forms of caption: the bare address
     // (no model name), model and address, location with model and address.
     void startPrinters(std::size_t count = 3, const std::function<void(VirtualPrinter&)>& adjust = {})
