@@ -6,8 +6,18 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace receiptnet::job_sources {
+namespace {
+
+std::uint8_t luma(QRgb pixel)
+{
+    return std::uint8_t((qRed(pixel) * 19595u + qGreen(pixel) * 38470u + qBlue(pixel) * 7471u + 0x8000u) >> 16);
+}
+
+} // namespace
 
 printing::GrayImage grayForPaper(const QImage& picture, int width)
 {
@@ -24,13 +34,23 @@ printing::GrayImage grayForPaper(const QImage& picture, int width)
         QPainter(&white).drawImage(0, 0, paper);
         paper = white;
     }
-    const QImage gray = paper.convertToFormat(QImage::Format_Grayscale8);
+    // Qt's own grey conversion goes through colour-space transforms and
+    // took most of a threshold picture's time; the ITU-R 601 luma in 16-bit
+    // fixed point, with its weights summing to 65536 so that a grey pixel
+    // keeps its level, is what other imaging libraries print from.
+    if (paper.format() != QImage::Format_RGB32)
+        paper = paper.convertToFormat(QImage::Format_RGB32);
     printing::GrayImage result{std::size_t(width), std::size_t(height), {}};
     // Appended row by row into room reserved once, not cleared first and
     // then copied over.
     result.levels.reserve(result.width * result.height);
-    for (int y = 0; y < height; ++y)
-        result.levels.insert(result.levels.end(), gray.constScanLine(y), gray.constScanLine(y) + width);
+    std::vector<std::uint8_t> row(result.width);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[std::size_t(x)] = luma(pixels[x]);
+        result.levels.insert(result.levels.end(), row.begin(), row.end());
+    }
     return result;
 }
 

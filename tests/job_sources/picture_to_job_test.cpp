@@ -4,10 +4,13 @@
 #include "render/paper_checks.h"
 
 #include "job_sources/picture_to_job.h"
+#include "printing/halftone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace receiptnet::job_sources {
 namespace {
@@ -70,6 +73,50 @@ TEST(PictureToJobTest, ThresholdPrintsExactlyTheDarkPixels)
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 512; ++x)
             ASSERT_EQ(inked(receipt.picture, x, y), qGray(source.pixel(x, y)) < 128) << x << "," << y;
+}
+
+// Colours whose grey levels tell the luma weights apart (pure red, green
+// and blue), a grey that must keep its level, and two flat mid greys that
+// dithering and a threshold print differently.
+QImage colourFixture()
+{
+    const QRgb mixed[8] = {qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(0, 0, 255),  qRgb(255, 255, 255),
+                           qRgb(0, 0, 0),       qRgb(128, 128, 128), qRgb(200, 100, 50), qRgb(60, 180, 240)};
+    QImage picture(8, 4, QImage::Format_RGB32);
+    for (int x = 0; x < 8; ++x) {
+        picture.setPixel(x, 0, mixed[x]);
+        picture.setPixel(x, 1, qRgb(100, 150, 200));
+        picture.setPixel(x, 2, qRgb(180, 60, 90));
+        picture.setPixel(x, 3, mixed[7 - x]);
+    }
+    return picture;
+}
+
+TEST(PictureToJobTest, GreyLevelsAreTheRoundedLumaOfEachPixel)
+{
+    const printing::GrayImage gray = grayForPaper(colourFixture(), 8);
+    const std::vector<std::uint8_t> expected = {
+        76,  150, 29,  255, 0,   128, 124, 151, //
+        141, 141, 141, 141, 141, 141, 141, 141, //
+        99,  99,  99,  99,  99,  99,  99,  99,  //
+        151, 124, 128, 0,   255, 29,  150, 76,
+    };
+    EXPECT_EQ(gray.levels, expected);
+}
+
+TEST(PictureToJobTest, DotsOfTheColourFixtureArePinned)
+{
+    const printing::GrayImage gray = grayForPaper(colourFixture(), 8);
+    const struct {
+        const char* name;
+        printing::PackedDots dots;
+        std::vector<std::uint8_t> rows;
+    } cases[] = {
+        {"threshold 128", printing::thresholdDots(gray, 128), {0xaa, 0x00, 0xff, 0x55}},
+        {"dithered", printing::ditheredDots(gray), {0xaa, 0x55, 0xad, 0x55}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.dots.bytes, c.rows) << c.name;
 }
 
 TEST(PictureToJobTest, NarrowerWidthAndTransparencyOnWhite)
