@@ -30,13 +30,21 @@ void Paper::fill(int x, int y, int width, int height, Ink ink)
         std::memset(this->row(row) + left, int(ink), std::size_t(right - left));
 }
 
-QImage Paper::toImage() const
+QImage Paper::takeImage()
 {
     QImage image(kWidth, std::max(length_, 1), QImage::Format_Indexed8);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(31, 78, 158)});
-    image.fill(0);
-    for (int y = 0; y < length_; ++y)
+    // Every row is copied over, so only paper never fed needs clearing; each
+    // block is let go once copied, so the receipt is held once, not twice.
+    if (length_ == 0)
+        image.fill(0);
+    for (int y = 0; y < length_; ++y) {
         std::memcpy(image.scanLine(y), row(y), kWidth);
+        if ((y + 1) % kBlockRows == 0 || y + 1 == length_)
+            std::vector<std::uint8_t>().swap(blocks_[std::size_t(y / kBlockRows)]);
+    }
+    blocks_.clear();
+    length_ = 0;
     // 180 dpi, so that viewers show the receipt at its printed size.
     const int dotsPerMetre = int(kDotsPerInch / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMetre);

@@ -39,8 +39,9 @@ public:
     /// Marks a rectangle, clipped like set().
     void fill(int x, int y, int width, int height, Ink ink);
 
-    /// The paper as a picture: white paper, black print, blue notes.
-    QImage toImage() const;
+    /// The paper as a picture: white paper, black print, blue notes. The
+    /// paper is handed over, not copied: it is left empty.
+    QImage takeImage();
 
 private:
     // The roll grows in blocks of rows that never move, so a long receipt

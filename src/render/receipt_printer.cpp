@@ -425,7 +425,7 @@ RenderedReceipt ReceiptPrinter::finish()
 {
     if (!line_.empty() && !stopped_)
         note(std::to_string(line_.size()) + " characters wait in the printer for a line feed: not printed yet");
-    return {paper_.toImage(), std::move(notes_)};
+    return {paper_.takeImage(), std::move(notes_)};
 }
 
 } // namespace receiptnet::render
