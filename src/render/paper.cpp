@@ -34,15 +34,14 @@ QImage Paper::takeImage()
 {
     QImage image(kWidth, std::max(length_, 1), QImage::Format_Indexed8);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(31, 78, 158)});
-    // Every row is copied over, so only paper never fed needs clearing; each
-    // block is let go once copied, so the receipt is held once, not twice.
+    // Every row is copied over, so only paper never fed needs clearing. The
+    // blocks go all at once after the copy: letting each go as soon as it
+    // was copied made the next receipt's drawing ten times slower (glibc
+    // handed the heap back and the next paper faulted it in again).
     if (length_ == 0)
         image.fill(0);
-    for (int y = 0; y < length_; ++y) {
+    for (int y = 0; y < length_; ++y)
         std::memcpy(image.scanLine(y), row(y), kWidth);
-        if ((y + 1) % kBlockRows == 0 || y + 1 == length_)
-            std::vector<std::uint8_t>().swap(blocks_[std::size_t(y / kBlockRows)]);
-    }
     blocks_.clear();
     length_ = 0;
     // 180 dpi, so that viewers show the receipt at its printed size.

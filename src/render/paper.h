@@ -40,7 +40,7 @@ public:
     void fill(int x, int y, int width, int height, Ink ink);
 
     /// The paper as a picture: white paper, black print, blue notes. The
-    /// paper is handed over, not copied: it is left empty.
+    /// paper is left empty, its memory given back.
     QImage takeImage();
 
 private:
