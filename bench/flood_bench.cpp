@@ -12,14 +12,15 @@
 #include "net/control_channel.h"
 #include "net/udp_endpoint.h"
 #include "protocol/datagram_format.h"
+#include "sim/ipv4_address.h"
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
+#include "text/ipv4_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -54,20 +55,15 @@ int udpSocket(const char* address)
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, address, &local.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    const sockaddr_in local = sim::socketAddress(address, 0);
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
     return fd;
 }
 
-void sendTo(int fd, const std::string& bytes, const char* address, std::uint16_t port)
+void sendTo(int fd, const std::string& bytes, std::string_view address, std::uint16_t port)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &to.sin_addr);
-    ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const sockaddr_in to = sim::socketAddress(address, port);
+    ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
 void endpointFlood()
@@ -156,7 +152,7 @@ void simulatorUnderBroadcasts()
     const std::string broadcast(kLargest, 'B');
     std::size_t heard = 0;
     for (std::size_t i = 0; i < kBroadcasts; ++i) {
-        sendTo(sender, broadcast, "255.255.255.255", protocol::kControlPort);
+        sendTo(sender, broadcast, ipv4::kBroadcast, protocol::kControlPort);
         // One at a time, so that none is lost to a full socket buffer.
         if (simulator.waitForDatagrams(sim::PrinterSimulator::makePrinter(kPrinters - 1).address, i + 1, 2s))
             ++heard;

@@ -11,7 +11,6 @@
 
 #include "net/control_channel.h"
 #include "net/local_addresses.h"
-#include "net/print_job_sender.h"
 #include "net/printer_configuration.h"
 #include "net/socket_error.h"
 #include "protocol/configuration_changes.h"
@@ -22,6 +21,7 @@
 #include "protocol/reply_handler.h"
 #include "rollout/address_checks.h"
 #include "text/cp1252.h"
+#include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
@@ -187,12 +187,12 @@ int runConfigure(const QStringList& arguments)
         return *exitCode;
 
     const std::string printer = parser.value(printerOption).toStdString();
-    if (!net::PrintJobSender::isDottedAddress(printer)) {
+    if (!ipv4::parse(printer)) {
         std::fprintf(stderr, "%s: --printer needs a dotted IPv4 address such as 192.168.1.50\n", kName);
         return 2;
     }
     const std::string local = parser.value(interfaceOption).toStdString();
-    if (!local.empty() && !net::PrintJobSender::isDottedAddress(local)) {
+    if (!local.empty() && !ipv4::parse(local)) {
         std::fprintf(stderr, "%s: --interface needs a dotted IPv4 address\n", kName);
         return 2;
     }

@@ -7,7 +7,7 @@
 #include "discovery_passes.h"
 
 #include "net/local_addresses.h"
-#include "net/print_job_sender.h"
+#include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
 
@@ -54,7 +54,7 @@ int runDiscover(const QStringList& arguments)
     DiscoveryRequest request;
     request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
                                                          : net::defaultSearchAddress();
-    if (!request.localAddress.empty() && !net::PrintJobSender::isDottedAddress(request.localAddress)) {
+    if (!request.localAddress.empty() && !ipv4::parse(request.localAddress)) {
         std::fprintf(stderr, "receiptnet-cli discover: --interface needs a dotted IPv4 address, not \"%s\"\n",
                      request.localAddress.c_str());
         return 2;

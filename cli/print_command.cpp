@@ -9,6 +9,7 @@
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
+#include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ int runPrint(const QStringList& arguments)
         return *exitCode;
 
     const std::string printer = parser.value(printerOption).toStdString();
-    if (!net::PrintJobSender::isDottedAddress(printer)) {
+    if (!ipv4::parse(printer)) {
         std::fprintf(stderr, "receiptnet-cli print: --printer needs a dotted IPv4 address such as 192.168.1.50\n");
         return 2;
     }

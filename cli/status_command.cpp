@@ -5,9 +5,9 @@
 #include "command_line.h"
 #include "printer_listing.h"
 
-#include "net/print_job_sender.h"
 #include "net/socket_error.h"
 #include "net/status_enquiry.h"
+#include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
 
@@ -100,7 +100,7 @@ int runStatus(const QStringList& arguments)
         return *exitCode;
 
     const std::string printer = parser.value(printerOption).toStdString();
-    if (!net::PrintJobSender::isDottedAddress(printer)) {
+    if (!ipv4::parse(printer)) {
         std::fprintf(stderr, "%s: --printer needs a dotted IPv4 address such as 192.168.1.50\n", kName);
         return kWrongArguments;
     }

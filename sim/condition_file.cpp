@@ -1,6 +1,6 @@
 #include "sim/condition_file.h"
 
-#include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 #include <fstream>
 #include <sstream>
@@ -37,7 +37,7 @@ ConditionList parseConditionList(const std::string& contents)
         const std::size_t end = line.find_first_of(" \t\r", start);
         const std::string address = line.substr(start, end == std::string::npos ? end : end - start);
         try {
-            if (!protocol::bytesFromDotted(address))
+            if (!ipv4::parse(address))
                 throw std::invalid_argument("not an IPv4 address: " + address);
             const std::size_t rest = line.find_last_not_of(" \t\r");
             list.byAddress[address]

@@ -2,6 +2,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 #include "protocol/received_datagram.h"
 
 #include <algorithm>
@@ -34,9 +35,9 @@ std::array<std::uint8_t, 2> wireOrder(std::uint16_t value)
     return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
 }
 
-Ipv4Bytes addressBytes(const std::string& dotted)
+ipv4::Bytes addressBytes(const std::string& dotted)
 {
-    return bytesFromDotted(dotted).value_or(Ipv4Bytes{});
+    return ipv4::parse(dotted).value_or(ipv4::Bytes{});
 }
 
 ByteString identityData(const VirtualPrinter& p)

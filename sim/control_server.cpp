@@ -1,6 +1,7 @@
 #include "sim/control_server.h"
 
 #include "sim/ipv4_address.h"
+#include "text/ipv4_text.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -145,7 +146,7 @@ void ControlServer::answer(const msghdr& message, std::size_t length, std::size_
         if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
             in_pktinfo info;
             std::memcpy(&info, CMSG_DATA(header), sizeof info);
-            destination = dottedAddress(info.ipi_addr);
+            destination = ipv4::format(info.ipi_addr);
         } else if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SO_RXQ_OVFL) {
             std::uint32_t drops = 0;
             std::memcpy(&drops, CMSG_DATA(header), sizeof drops);
@@ -155,7 +156,7 @@ void ControlServer::answer(const msghdr& message, std::size_t length, std::size_
     if (loopbackSendersOnly_ && !isLoopback(source.sin_addr))
         return;
     Delivery delivery = fleet_.deliver(ByteString(static_cast<const char*>(message.msg_iov->iov_base), length),
-                                       dottedAddress(source.sin_addr), ntohs(source.sin_port), destination);
+                                       ipv4::format(source.sin_addr), ntohs(source.sin_port), destination);
     // The new print port must be open before the client learns the move is done.
     if (delivery.printersMoved)
         printersMoved_();

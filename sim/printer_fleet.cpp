@@ -1,9 +1,9 @@
 #include "sim/printer_fleet.h"
 
 #include "protocol/datagram_format.h"
-#include "protocol/field_codec.h"
 #include "sim/datagram_loss.h"
 #include "sim/ipv4_address.h"
+#include "text/ipv4_text.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -20,7 +20,7 @@ PrinterFleet::PrinterFleet(std::filesystem::path jobFolder, std::size_t keptJobB
 
 void PrinterFleet::add(VirtualPrinter printer)
 {
-    if (!protocol::bytesFromDotted(printer.address))
+    if (!ipv4::parse(printer.address))
         throw std::invalid_argument("not an IPv4 address: " + printer.address);
     if (printer.ipAddress.empty())
         printer.ipAddress = printer.address;

@@ -1,37 +1,19 @@
 #include "discovery/address_range.h"
 
-#include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 #include <charconv>
 #include <stdexcept>
 
 namespace receiptnet::discovery {
-
-bool parseDottedAddress(std::string_view dotted, std::uint32_t& address)
-{
-    const auto bytes = protocol::bytesFromDotted(dotted);
-    if (!bytes)
-        return false;
-    address = std::uint32_t{(*bytes)[0]} << 24 | std::uint32_t{(*bytes)[1]} << 16 | std::uint32_t{(*bytes)[2]} << 8
-              | (*bytes)[3];
-    return true;
-}
-
-std::string dottedAddress(std::uint32_t address)
-{
-    const protocol::Ipv4Bytes bytes{static_cast<std::uint8_t>(address >> 24), static_cast<std::uint8_t>(address >> 16),
-                                    static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
-    return protocol::dottedFromBytes(bytes);
-}
-
 namespace {
 
 std::uint32_t addressOrThrow(std::string_view text, std::string_view whole)
 {
-    std::uint32_t address = 0;
-    if (!parseDottedAddress(text, address))
+    const auto address = ipv4::parse(text);
+    if (!address)
         throw std::invalid_argument("not an IPv4 address, block or range: " + std::string(whole));
-    return address;
+    return ipv4::hostOrder(*address);
 }
 
 } // namespace

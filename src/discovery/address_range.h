@@ -9,7 +9,8 @@
 
 namespace receiptnet::discovery {
 
-/// A closed range of IPv4 addresses, held as host-order numbers.
+/// A closed range of IPv4 addresses, held as host-order numbers
+/// (ipv4::hostOrder).
 struct AddressRange {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
@@ -29,11 +30,5 @@ inline constexpr std::uint64_t kLargestRangeAtDefaultRate = std::uint64_t{1} << 
 /// broadcast addresses included) or FIRST-LAST. Throws std::invalid_argument
 /// with a message for the user when the text is none of these.
 AddressRange parseAddressRange(std::string_view text);
-
-/// A host-order address as dotted decimal.
-std::string dottedAddress(std::uint32_t address);
-
-/// A dotted address as a host-order number; false when it is not strict dotted decimal.
-bool parseDottedAddress(std::string_view dotted, std::uint32_t& address);
 
 } // namespace receiptnet::discovery

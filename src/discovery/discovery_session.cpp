@@ -2,6 +2,7 @@
 
 #include "protocol/datagram_builder.h"
 #include "protocol/reply_handler.h"
+#include "text/ipv4_text.h"
 
 #include <algorithm>
 
@@ -71,8 +72,8 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
         chain.heardPass = pass_;
         extraRoundWanted_ = nextRound_ > 0;
         heardRows_.push_back(row);
-        if (std::uint32_t address = 0; parseDottedAddress(sender, address))
-            heardAddresses_.insert(address);
+        if (const auto address = ipv4::parse(sender))
+            heardAddresses_.insert(ipv4::hostOrder(*address));
     }
 
     if (!effects.chainLink)
@@ -220,7 +221,7 @@ void DiscoverySession::sendDueRounds(Time now, bool repliesWaiting, std::vector<
         }
         closeRound();
         if (plan_.broadcast)
-            out.push_back({protocol::buildProbe(), std::string(protocol::kBroadcastAddress)});
+            out.push_back({protocol::buildProbe(), std::string(ipv4::kBroadcast)});
         ++sweep_.roundsWanted;
         ++nextRound_;
         lastRoundAt_ = now;
@@ -276,7 +277,7 @@ void DiscoverySession::sendPacedTargets(Time now, std::vector<protocol::Outgoing
         }
         if (!firstRound && heardAddresses_.contains(address))
             continue;
-        out.push_back({protocol::buildProbe(), dottedAddress(address)});
+        out.push_back({protocol::buildProbe(), ipv4::format(ipv4::fromHostOrder(address))});
         ++sent;
         // Answers to the sweep's last probes need their quiet period too.
         if (firstRound)

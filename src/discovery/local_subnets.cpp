@@ -1,16 +1,16 @@
 #include "discovery/local_subnets.h"
 
-#include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 #include <algorithm>
 
 namespace receiptnet::discovery {
 namespace {
 
-bool sameSubnet(const protocol::Ipv4Bytes& a, const LocalSubnet& subnet)
+bool sameSubnet(const ipv4::Bytes& a, const LocalSubnet& subnet)
 {
-    const auto local = protocol::bytesFromDotted(subnet.address);
-    const auto mask = protocol::bytesFromDotted(subnet.mask);
+    const auto local = ipv4::parse(subnet.address);
+    const auto mask = ipv4::parse(subnet.mask);
     if (!local || !mask)
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -23,7 +23,7 @@ bool sameSubnet(const protocol::Ipv4Bytes& a, const LocalSubnet& subnet)
 
 bool inLocalSubnet(std::string_view address, std::string_view localAddress, const std::vector<LocalSubnet>& subnets)
 {
-    const auto bytes = protocol::bytesFromDotted(address);
+    const auto bytes = ipv4::parse(address);
     if (!bytes)
         return false;
     const auto own = std::find_if(subnets.begin(), subnets.end(),

@@ -1,11 +1,11 @@
 #include "net/print_job_sender.h"
 
 #include "net/socket_error.h"
+#include "text/ipv4_text.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <arpa/inet.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,10 +27,9 @@ const char* const kAlreadyConnected = "Déjà connecté.";
 const char* const kCannotAllocateSocket = "Impossible d'allouer le socket.";
 const char* const kClosedGracefully = "La connexion s'est terminée proprement.";
 
-// Windows-sockets numbers of the failures the sender decides on itself.
-constexpr int kConnectionAborted = 10053; // cut short at shutdown
-constexpr int kConnectionReset = 10054;
-constexpr int kTimedOut = 10060; // no connection within the bound, or nothing taken for the whole patience
+// The failures the sender decides on itself: a job cut short at shutdown is
+// WSAECONNABORTED; no connection within the bound, or nothing taken for the
+// whole patience, WSAETIMEDOUT.
 
 // Acknowledgements raise no event, so while the last bytes travel the send
 // queue is looked at this often; otherwise only the patience is checked, at
@@ -40,14 +39,6 @@ constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
 // What one round reads of a printer that talks without pause, so that it
 // cannot keep the event loop to itself.
 constexpr std::size_t kDiscardPerRound = 256 * 1024;
-
-std::optional<std::uint32_t> parseDottedAddress(const std::string& text)
-{
-    in_addr address{};
-    if (::inet_pton(AF_INET, text.c_str(), &address) != 1)
-        return std::nullopt;
-    return address.s_addr;
-}
 
 } // namespace
 
@@ -66,14 +57,9 @@ PrintJobSender::~PrintJobSender()
     finishForShutdown(kShutdownBound);
 }
 
-bool PrintJobSender::isDottedAddress(const std::string& text)
-{
-    return parseDottedAddress(text).has_value();
-}
-
 PrintJobSender::JobId PrintJobSender::submit(const std::string& host, ByteString job, std::uint16_t port)
 {
-    const auto address = parseDottedAddress(host);
+    const auto address = ipv4::parse(host);
     if (!address)
         throw std::invalid_argument("PrintJobSender: not a dotted IPv4 address: " + host);
     const JobId id = nextId_++;
@@ -90,7 +76,7 @@ bool PrintJobSender::finishForShutdown(std::chrono::milliseconds bound)
     while (current_) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            finishJob(QString::fromStdString(socketErrorMessage(kConnectionAborted)));
+            finishJob(QString::fromStdString(socketErrorMessage(WSAECONNABORTED)));
             return false;
         }
         const bool reading = phase_ != Phase::Connecting && !peerClosed_;
@@ -154,10 +140,7 @@ void PrintJobSender::connectSocket()
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0)
         throw NetworkError(kCannotAllocateSocket);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr.s_addr = current_->address;
-    peer.sin_port = htons(current_->port);
+    const sockaddr_in peer = ipv4::socketAddress(current_->address, current_->port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) < 0 && errno != EINPROGRESS)
         throw socketErrorFromErrno(errno);
     // Connected at once or not, the outcome is read when it turns writable.
@@ -179,7 +162,7 @@ void PrintJobSender::pump(bool writable)
     } catch (const SocketError& error) {
         // A printer that holds the whole job may reset the connection rather
         // than close it; the job is delivered all the same.
-        if (error.number() == kConnectionReset && acknowledgedWhole())
+        if (error.number() == WSAECONNRESET && acknowledgedWhole())
             finishJob(std::nullopt);
         else
             finishJob(QString::fromUtf8(error.what()));
@@ -195,7 +178,7 @@ bool PrintJobSender::advance(bool writable)
     if (phase_ == Phase::Connecting) {
         if (!writable) {
             if (connectBound_ && Clock::now() - lastProgress_ >= *connectBound_)
-                throw SocketError(kTimedOut);
+                throw SocketError(WSAETIMEDOUT);
             return false;
         }
         throwPendingError();
@@ -240,7 +223,7 @@ bool PrintJobSender::writeRemaining()
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (Clock::now() - lastProgress_ >= patience_)
-                throw SocketError(kTimedOut);
+                throw SocketError(WSAETIMEDOUT);
             waitingWritable_ = true;
             return false;
         }
@@ -272,7 +255,7 @@ bool PrintJobSender::delivered()
     // its system holds the job, and closing now loses nothing.
     if (unacknowledged == 0)
         return true;
-    throw SocketError(kTimedOut);
+    throw SocketError(WSAETIMEDOUT);
 }
 
 // What the printer has acknowledged of the job. The send queue holds what it

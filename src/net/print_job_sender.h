@@ -2,6 +2,7 @@
 
 #include "printing/raw_print_port.h"
 #include "text/byte_string.h"
+#include "text/ipv4_text.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,10 +72,6 @@ public:
     /// signalled, since their receivers may be gone already.
     ~PrintJobSender() override;
 
-    /// Whether text is a dotted IPv4 address ("192.168.1.50"), the only form
-    /// of host the sender takes; it never looks names up.
-    static bool isDottedAddress(const std::string& text);
-
     /// Queues a job for the printer at host (dotted IPv4) and port; it starts
     /// from the event loop once the jobs before it have ended. An empty job
     /// still connects and closes. Throws std::invalid_argument for a host
@@ -118,7 +115,7 @@ private:
 
     struct Job {
         JobId id;
-        std::uint32_t address; // network byte order
+        ipv4::Bytes address;
         std::uint16_t port;
         ByteString bytes;
     };

@@ -1,8 +1,8 @@
 #include "net/status_enquiry.h"
 
 #include "net/socket_error.h"
+#include "text/ipv4_text.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,8 +13,6 @@
 
 namespace receiptnet::net {
 namespace {
-
-constexpr int kTimedOut = 10060;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,17 +52,16 @@ private:
 
 void connectWithin(const Connection& connection, const std::string& host, std::uint16_t port, Clock::time_point deadline)
 {
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &peer.sin_addr) != 1)
+    const auto address = ipv4::parse(host);
+    if (!address)
         throw std::invalid_argument("not a dotted IPv4 address: " + host);
+    const sockaddr_in peer = ipv4::socketAddress(*address, port);
     if (::connect(connection.fd(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return;
     if (errno != EINPROGRESS)
         throw socketErrorFromErrno(errno);
     if (!connection.waitFor(POLLOUT, deadline))
-        throw SocketError(kTimedOut);
+        throw SocketError(WSAETIMEDOUT);
     int failure = 0;
     socklen_t length = sizeof failure;
     ::getsockopt(connection.fd(), SOL_SOCKET, SO_ERROR, &failure, &length);

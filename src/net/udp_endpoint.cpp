@@ -2,6 +2,7 @@
 
 #include "net/datagram_batches.h"
 #include "net/socket_error.h"
+#include "text/ipv4_text.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -22,26 +23,15 @@ constexpr std::size_t kReadSize = 8192;
 // The receive thread looks at its stop flag at least this often even when the
 // wake-up pipe is somehow lost.
 constexpr int kStopCheckMilliseconds = 1000;
-// Address text given for a binding no interface can hold.
-constexpr int kAddressNotAvailable = 10049;
-
 sockaddr_in toSockaddr(const std::string& address, std::uint16_t port)
 {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
     if (address.empty())
-        sa.sin_addr.s_addr = htonl(INADDR_ANY);
-    else if (inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1)
-        throw SocketError(kAddressNotAvailable);
-    return sa;
-}
-
-std::string dotted(const in_addr& addr)
-{
-    std::array<char, INET_ADDRSTRLEN> text{};
-    inet_ntop(AF_INET, &addr, text.data(), text.size());
-    return text.data();
+        return ipv4::socketAddress(ipv4::fromHostOrder(INADDR_ANY), port);
+    const auto bytes = ipv4::parse(address);
+    // Address text no interface can hold, whatever it says.
+    if (!bytes)
+        throw SocketError(WSAEADDRNOTAVAIL);
+    return ipv4::socketAddress(*bytes, port);
 }
 
 } // namespace
@@ -83,7 +73,7 @@ void UdpEndpoint::open()
         throw socketErrorFromErrno(error);
     }
     fd_ = fd;
-    bindAddress_ = dotted(bound.sin_addr);
+    bindAddress_ = ipv4::format(bound.sin_addr);
     port_ = ntohs(bound.sin_port);
     stopping_ = false;
     receiveBatch_ = std::make_unique<ReceiveBatch>(kReadSize);
@@ -144,7 +134,7 @@ void UdpEndpoint::close()
 
 void UdpEndpoint::broadcast(std::string_view datagram, std::uint16_t port)
 {
-    send(datagram, "255.255.255.255", port);
+    send(datagram, std::string(ipv4::kBroadcast), port);
 }
 
 void UdpEndpoint::send(std::string_view datagram, const std::string& address, std::uint16_t port)
@@ -227,7 +217,7 @@ void UdpEndpoint::receiveLoop(int fd, int wakeFd, ReceiveBatch& batch)
                     }
                     queuedCost_ += bytes.size() + kQueuedEntryCost;
                     const sockaddr_in& from = batch.sender(i);
-                    queue_.push_back({ByteString(bytes), dotted(from.sin_addr), ntohs(from.sin_port)});
+                    queue_.push_back({ByteString(bytes), ipv4::format(from.sin_addr), ntohs(from.sin_port)});
                 }
                 queueStarted = wasEmpty && !queue_.empty();
             }

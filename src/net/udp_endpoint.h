@@ -104,7 +104,7 @@ public:
     /// and port. Queued datagrams of the old socket are dropped with it.
     void close();
 
-    /// Sends to 255.255.255.255. Throws SocketError.
+    /// Sends to the limited broadcast (ipv4::kBroadcast). Throws SocketError.
     void broadcast(std::string_view datagram, std::uint16_t port);
     /// Sends to a dotted address, after whatever was posted. Throws SocketError.
     void send(std::string_view datagram, const std::string& address, std::uint16_t port);

@@ -2,11 +2,9 @@
 
 #include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
-
-#include <arpa/inet.h>
+#include "text/ipv4_text.h"
 
 #include <array>
-#include <cstring>
 
 namespace receiptnet::protocol {
 namespace {
@@ -66,29 +64,11 @@ EditedSettings settingsOf(const TPrinterInfo& printer)
     };
 }
 
-std::optional<Ipv4Bytes> parseDottedAddress(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    // inet_aton reads up to a terminating zero; one inside the text would
-    // hide what follows it.
-    const std::string readable(text.substr(start));
-    if (readable.find('\0') != std::string::npos)
-        return std::nullopt;
-    in_addr address{};
-    if (inet_aton(readable.c_str(), &address) == 0)
-        return std::nullopt;
-    Ipv4Bytes bytes{};
-    std::memcpy(bytes.data(), &address.s_addr, bytes.size()); // already in network order
-    return bytes;
-}
-
 std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const EditedSettings& edited)
 {
-    std::array<Ipv4Bytes, kAddressEdits.size()> addresses{};
+    std::array<ipv4::Bytes, kAddressEdits.size()> addresses{};
     for (std::size_t i = 0; i < kAddressEdits.size(); ++i) {
-        const auto parsed = parseDottedAddress(edited.*kAddressEdits[i].text);
+        const auto parsed = ipv4::parseAsInetAton(edited.*kAddressEdits[i].text);
         if (!parsed)
             return unreadable(kAddressEdits[i]);
         addresses[i] = *parsed;

@@ -35,11 +35,6 @@ struct EditedSettings {
 /// The settings a printer's record holds, as the dialog shows them when it opens.
 EditedSettings settingsOf(const TPrinterInfo& printer);
 
-/// A dotted address read the way the C library reads it (inet_aton: octal
-/// after a leading zero, hex after 0x, fewer than four parts allowed), after
-/// skipping leading blanks; nullopt when it cannot be read.
-std::optional<Ipv4Bytes> parseDottedAddress(std::string_view text);
-
 /// The fields whose content can stop OK.
 enum class RefusedField { IPAddress, SubnetMask, Gateway, MACAddress };
 

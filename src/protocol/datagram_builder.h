@@ -4,6 +4,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 #include <string_view>
 
@@ -27,9 +28,9 @@ struct TcpIpSettings {
     bool dhcp = false;
     bool apipa = false; // only written when DHCP is on
     bool ping = false;
-    Ipv4Bytes address{};
-    Ipv4Bytes subnetMask{};
-    Ipv4Bytes gateway{};
+    ipv4::Bytes address{};
+    ipv4::Bytes subnetMask{};
+    ipv4::Bytes gateway{};
 };
 
 /// The 16-bit flag value the check boxes stand for: the first flag byte is its

@@ -11,7 +11,6 @@
 namespace receiptnet::protocol {
 
 inline constexpr std::uint16_t kControlPort = 3289;
-inline constexpr std::string_view kBroadcastAddress = "255.255.255.255";
 
 // Header: "EPSON", kind letter, 4 command bytes, 2 status bytes, big-endian
 // data length. Printers never send more than 256 Data bytes.

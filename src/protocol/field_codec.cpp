@@ -1,46 +1,8 @@
 #include "protocol/field_codec.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace receiptnet::protocol {
-
-std::string dottedFromBytes(std::span<const std::uint8_t, 4> bytes)
-{
-    std::string out;
-    out.reserve(15);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i)
-            out += '.';
-        out += std::to_string(bytes[i]);
-    }
-    return out;
-}
-
-std::optional<Ipv4Bytes> bytesFromDotted(std::string_view dotted)
-{
-    Ipv4Bytes out{};
-    const char* p = dotted.data();
-    const char* end = dotted.data() + dotted.size();
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i) {
-            if (p == end || *p != '.')
-                return std::nullopt;
-            ++p;
-        }
-        if (p == end || *p < '0' || *p > '9' || (end - p > 1 && *p == '0' && p[1] >= '0' && p[1] <= '9'))
-            return std::nullopt;
-        unsigned value = 0;
-        auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc{} || value > 255)
-            return std::nullopt;
-        out[i] = static_cast<std::uint8_t>(value);
-        p = next;
-    }
-    if (p != end)
-        return std::nullopt;
-    return out;
-}
 
 std::string macToHex(std::span<const std::uint8_t, 6> bytes)
 {

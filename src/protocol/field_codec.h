@@ -1,6 +1,7 @@
 #pragma once
 
-// The encodings of addresses, MAC addresses and texts inside control datagrams.
+// The encodings of MAC addresses and texts inside control datagrams; IPv4
+// addresses are text/ipv4_text.h's.
 
 #include "text/byte_string.h"
 
@@ -13,14 +14,7 @@
 
 namespace receiptnet::protocol {
 
-using Ipv4Bytes = std::array<std::uint8_t, 4>;
 using MacBytes = std::array<std::uint8_t, 6>;
-
-/// Four bytes in network order as dotted decimal ("0.0.0.0" for zeros).
-std::string dottedFromBytes(std::span<const std::uint8_t, 4> bytes);
-
-/// Strict dotted-quad parse (four decimal numbers 0-255); nullopt otherwise.
-std::optional<Ipv4Bytes> bytesFromDotted(std::string_view dotted);
 
 /// Six bytes as twelve upper-case hexadecimal digits, no separators.
 std::string macToHex(std::span<const std::uint8_t, 6> bytes);

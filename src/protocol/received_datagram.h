@@ -2,6 +2,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 #include <array>
 #include <span>
@@ -36,7 +37,7 @@ public:
     std::uint8_t byte(Field field) const { return buffer_[field.offset]; }
     /// Two bytes, the first (major) in the low byte, the second (minor) in the high byte.
     std::uint16_t version(Field field) const;
-    std::string dotted(Field field) const { return dottedFromBytes(bytes(field).first<4>()); }
+    std::string dotted(Field field) const { return ipv4::format(bytes(field).first<4>()); }
     std::string mac(Field field) const { return macToHex(bytes(field).first<6>()); }
 
 private:

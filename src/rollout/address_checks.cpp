@@ -1,7 +1,7 @@
 #include "rollout/address_checks.h"
 
 #include "protocol/datagram_builder.h"
-#include "protocol/field_codec.h"
+#include "text/ipv4_text.h"
 
 namespace receiptnet::rollout {
 
@@ -9,10 +9,10 @@ std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::
 {
     if (edited.dhcp)
         return std::nullopt;
-    const auto bytes = protocol::parseDottedAddress(edited.ipAddress);
+    const auto bytes = ipv4::parseAsInetAton(edited.ipAddress);
     if (!bytes)
         return std::nullopt;
-    std::string address = protocol::dottedFromBytes(*bytes);
+    std::string address = ipv4::format(*bytes);
     if (address == printer.IP)
         return std::nullopt;
     return address;
@@ -21,8 +21,8 @@ std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::
 bool holdsTcpIp(const TPrinterInfo& printer, const protocol::EditedSettings& asked)
 {
     const auto dotted = [](const std::string& text) {
-        const auto bytes = protocol::parseDottedAddress(text);
-        return bytes ? protocol::dottedFromBytes(*bytes) : std::string();
+        const auto bytes = ipv4::parseAsInetAton(text);
+        return bytes ? ipv4::format(*bytes) : std::string();
     };
     return printer.IPFlags == protocol::composeIpFlags(asked.dhcp, asked.apipa, asked.ping)
            && printer.IPAddress == dotted(asked.ipAddress) && printer.SubnetMask == dotted(asked.subnetMask)

@@ -4,6 +4,7 @@
 #include "protocol/field_codec.h"
 #include "rollout/csv_records.h"
 #include "text/cp1252.h"
+#include "text/ipv4_text.h"
 
 #include <algorithm>
 #include <array>
@@ -69,10 +70,10 @@ std::string macCell(const std::string& cell)
 
 std::string addressCell(const std::string& cell)
 {
-    const auto bytes = protocol::parseDottedAddress(cell);
+    const auto bytes = ipv4::parseAsInetAton(cell);
     if (!bytes)
         throw CellRefused{"\"" + cell + "\" cannot be read as an IPv4 address"};
-    return protocol::dottedFromBytes(*bytes);
+    return ipv4::format(*bytes);
 }
 
 bool switchCell(const std::string& cell)

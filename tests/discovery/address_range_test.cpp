@@ -1,9 +1,11 @@
 #include "discovery/address_range.h"
+#include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+using namespace receiptnet;
 using namespace receiptnet::discovery;
 
 namespace {
@@ -22,8 +24,8 @@ TEST_P(AddressRangeParse, GivesTheAddressesMeant)
 {
     const RangeCase& c = GetParam();
     const AddressRange range = parseAddressRange(c.text);
-    EXPECT_EQ(dottedAddress(range.first), c.first);
-    EXPECT_EQ(dottedAddress(range.last), c.last);
+    EXPECT_EQ(ipv4::format(ipv4::fromHostOrder(range.first)), c.first);
+    EXPECT_EQ(ipv4::format(ipv4::fromHostOrder(range.last)), c.last);
     EXPECT_EQ(range.size(), c.size);
 }
 

@@ -6,6 +6,7 @@
 #include "discovery/discovery_session.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/received_datagram.h"
+#include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(DiscoverySession, ProbesAtEveryRoundWhileNothingAnswers)
     EXPECT_EQ(sendTimes(network, isProbe),
               (std::vector<Time>{kStart, kStart + 250ms, kStart + 750ms, kStart + 1250ms, kStart + 1750ms}));
     for (const auto& sent : network.sent())
-        EXPECT_EQ(sent.datagram.address, protocol::kBroadcastAddress);
+        EXPECT_EQ(sent.datagram.address, ipv4::kBroadcast);
 }
 
 // Nothing is lost but probes: printer 1 misses the first, printer 0 the
@@ -393,7 +394,7 @@ TEST(DiscoverySession, WithoutBroadcastOnlyTheTargetsAreProbed)
     ASSERT_EQ(registry.size(), 1u);
     EXPECT_EQ(registry.at(0).IP, "127.0.0.3");
     for (const auto& sent : network.sent())
-        EXPECT_NE(sent.datagram.address, protocol::kBroadcastAddress);
+        EXPECT_NE(sent.datagram.address, ipv4::kBroadcast);
 }
 
 struct RateCase {

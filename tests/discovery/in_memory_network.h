@@ -9,6 +9,7 @@
 #include "protocol/received_datagram.h"
 #include "sim/control_responder.h"
 #include "sim/printer_simulator.h"
+#include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ private:
         using namespace std::chrono_literals;
         for (const auto& datagram : datagrams) {
             sent_.push_back({now, datagram});
-            const bool broadcast = datagram.address == protocol::kBroadcastAddress;
+            const bool broadcast = datagram.address == ipv4::kBroadcast;
             for (std::size_t i = 0; i < printers_.size(); ++i) {
                 sim::ControlState& target = printers_[i];
                 const std::string& address = target.settings.address;

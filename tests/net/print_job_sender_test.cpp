@@ -408,29 +408,25 @@ TEST_F(PrintJobSenderTest, FinishForShutdownWithNothingRunningCutsNothing)
 struct HostCase {
     const char* name;
     std::string host;
-    bool accepted;
 };
 
 class PrintJobHostTest : public ::testing::TestWithParam<HostCase> {};
 
-TEST_P(PrintJobHostTest, TakesOnlyDottedAddresses)
+// The sender never looks names up: what is not a dotted address is refused
+// before anything is queued.
+TEST_P(PrintJobHostTest, RefusesWhatIsNotADottedAddress)
 {
-    EXPECT_EQ(PrintJobSender::isDottedAddress(GetParam().host), GetParam().accepted);
-    if (GetParam().accepted)
-        return;
     PrintJobSender sender;
     EXPECT_THROW(sender.submit(GetParam().host, "x"s), std::invalid_argument);
     EXPECT_FALSE(sender.isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PrintJobHostTest,
-                         ::testing::Values(HostCase{"Dotted", "192.168.1.50", true},
-                                           HostCase{"Loopback", "127.0.0.2", true},
-                                           HostCase{"Name", "printer.local", false},
-                                           HostCase{"ThreeParts", "192.168.1", false},
-                                           HostCase{"PartTooLarge", "192.168.1.256", false},
-                                           HostCase{"TrailingSpace", "192.168.1.50 ", false},
-                                           HostCase{"Empty", "", false}),
+                         ::testing::Values(HostCase{"Name", "printer.local"},
+                                           HostCase{"ThreeParts", "192.168.1"},
+                                           HostCase{"PartTooLarge", "192.168.1.256"},
+                                           HostCase{"TrailingSpace", "192.168.1.50 "},
+                                           HostCase{"Empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

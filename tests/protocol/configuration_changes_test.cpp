@@ -198,15 +198,4 @@ INSTANTIATE_TEST_SUITE_P(Flags, ShownFlagsTest,
                                            ShownCase{"EveryBit", 0xFFFF, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParseDottedAddressTest, ReadsWhatTheCLibraryReads)
-{
-    EXPECT_EQ(parseDottedAddress("192.168.1.50"), (Ipv4Bytes{192, 168, 1, 50}));
-    EXPECT_EQ(parseDottedAddress("0x7f.1"), (Ipv4Bytes{127, 0, 0, 1}));
-    EXPECT_EQ(parseDottedAddress("010.0.0.1"), (Ipv4Bytes{8, 0, 0, 1}));
-    EXPECT_EQ(parseDottedAddress("  10.0.0.1"), (Ipv4Bytes{10, 0, 0, 1}));
-    EXPECT_EQ(parseDottedAddress(""), std::nullopt);
-    EXPECT_EQ(parseDottedAddress("1.2.3.4.5"), std::nullopt);
-    EXPECT_EQ(parseDottedAddress("256.0.0.1"), std::nullopt);
-}
-
 } // namespace

@@ -1,4 +1,5 @@
 #include "protocol/datagram_builder.h"
+#include "text/ipv4_text.h"
 
 #include "bytes_helpers.h"
 
@@ -94,9 +95,9 @@ TEST(TcpIpSetTest, CarriesMacAndAddressesInNetworkOrder)
     TcpIpSettings settings;
     settings.mac = *macFromHex("001122AABBCC");
     settings.ping = true;
-    settings.address = *bytesFromDotted("192.168.1.50");
-    settings.subnetMask = *bytesFromDotted("255.255.255.0");
-    settings.gateway = *bytesFromDotted("192.168.1.1");
+    settings.address = *ipv4::parse("192.168.1.50");
+    settings.subnetMask = *ipv4::parse("255.255.255.0");
+    settings.gateway = *ipv4::parse("192.168.1.1");
     const ByteString set = buildTcpIpSet(settings);
     EXPECT_EQ(set.substr(0, 14), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x53, 0, 0, 0, 0x10, 0, 0, 0x00, 0x15}));
     EXPECT_EQ(set.substr(14), bytes({0x01, 0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC, 0x80, 0x08, 0xC0, 0xA8, 0x01, 0x32,

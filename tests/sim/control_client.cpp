@@ -1,6 +1,7 @@
 #include "control_client.h"
 
 #include "sim/ipv4_address.h"
+#include "text/ipv4_text.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -41,7 +42,7 @@ std::optional<ClientDatagram> ControlClient::receive(std::chrono::milliseconds p
                                  &length);
     if (size < 0)
         return std::nullopt;
-    return ClientDatagram{ByteString(buffer.data(), static_cast<std::size_t>(size)), dottedAddress(source.sin_addr),
+    return ClientDatagram{ByteString(buffer.data(), static_cast<std::size_t>(size)), ipv4::format(source.sin_addr),
                           ntohs(source.sin_port)};
 }
 

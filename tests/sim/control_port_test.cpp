@@ -11,6 +11,7 @@
 #include "sim/control_responder.h"
 #include "sim/ipv4_address.h"
 #include "sim/printer_simulator.h"
+#include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ void ControlPortTest::moveFirstPrinter(const std::string& moved)
 
     TcpIpSettings settings;
     settings.mac = simulator.printer(kFirst).mac;
-    settings.address = *bytesFromDotted(moved);
+    settings.address = *ipv4::parse(moved);
     settings.subnetMask = {255, 0, 0, 0};
     settings.gateway = {127, 0, 0, 1};
     const ClientDatagram tcpIpAck = exchange(kFirst, buildTcpIpSet(settings));

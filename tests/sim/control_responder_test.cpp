@@ -4,6 +4,7 @@
 
 #include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
+#include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ void PrintTo(const MoveCase& c, std::ostream* os)
     *os << c.name;
 }
 
-TcpIpSettings fixedAddress(Ipv4Bytes address)
+TcpIpSettings fixedAddress(ipv4::Bytes address)
 {
     TcpIpSettings settings;
     settings.address = address;
