@@ -1,9 +1,10 @@
 #include "sim/control_responder.h"
 
+#include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
-#include "text/ipv4_text.h"
 #include "protocol/received_datagram.h"
+#include "text/ipv4_text.h"
 
 #include <algorithm>
 #include <array>
@@ -162,15 +163,8 @@ auto findCommand(const Table& table, const Command& command)
 
 ByteString reply(const VirtualPrinter& p, std::uint8_t kind, const Command& command, const ByteString& data)
 {
-    ByteString datagram(kHeaderSize, '\0');
-    std::copy(kSignature.begin(), kSignature.end(), datagram.begin() + kSignatureOffset);
-    datagram[kKindOffset] = static_cast<char>(kind);
-    std::copy(command.begin(), command.end(), datagram.begin() + kCommandOffset);
-    datagram[kStatusOffset] = static_cast<char>(p.status >> 8);
-    datagram[kStatusOffset + 1] = static_cast<char>(p.status & 0xFF);
-    datagram[kDataLengthOffset] = static_cast<char>(data.size() >> 8 & 0xFF);
-    datagram[kDataLengthOffset + 1] = static_cast<char>(data.size() & 0xFF);
-    datagram += data;
+    ByteString datagram = buildDatagram(kind, command, data.size(), p.status);
+    datagram.replace(kHeaderSize, data.size(), data);
     if (p.replyLength)
         datagram.resize(*p.replyLength, '\0');
     return datagram;

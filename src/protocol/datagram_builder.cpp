@@ -4,18 +4,22 @@
 #include <span>
 
 namespace receiptnet::protocol {
-namespace {
 
-ByteString header(std::uint8_t kind, const Command& command, std::size_t dataLength)
+ByteString buildDatagram(std::uint8_t kind, const Command& command, std::size_t dataLength, std::uint16_t status)
 {
     ByteString datagram(kHeaderSize + dataLength, '\0');
     std::copy(kSignature.begin(), kSignature.end(), datagram.begin() + kSignatureOffset);
     datagram[kKindOffset] = static_cast<char>(kind);
     std::copy(command.begin(), command.end(), datagram.begin() + kCommandOffset);
-    datagram[kDataLengthOffset] = static_cast<char>(dataLength >> 8);
+    // Status and Data length go most significant byte first.
+    datagram[kStatusOffset] = static_cast<char>(status >> 8);
+    datagram[kStatusOffset + 1] = static_cast<char>(status & 0xFF);
+    datagram[kDataLengthOffset] = static_cast<char>(dataLength >> 8 & 0xFF);
     datagram[kDataLengthOffset + 1] = static_cast<char>(dataLength & 0xFF);
     return datagram;
 }
+
+namespace {
 
 std::span<std::uint8_t> field(ByteString& datagram, Field f)
 {
@@ -29,7 +33,7 @@ void writeBytes(ByteString& datagram, Field f, std::span<const std::uint8_t> byt
 
 ByteString buildTextSet(const Command& command, std::string_view text)
 {
-    ByteString datagram = header(kind::Set, command, kTextData.width);
+    ByteString datagram = buildDatagram(kind::Set, command, kTextData.width);
     writeTextField(field(datagram, kTextData), text);
     return datagram;
 }
@@ -38,12 +42,12 @@ ByteString buildTextSet(const Command& command, std::string_view text)
 
 ByteString BuildQuery(const Command& command)
 {
-    return header(kind::Query, command, 0);
+    return buildDatagram(kind::Query, command, 0);
 }
 
 ByteString buildProbe()
 {
-    return header(kind::Probe, cmdProbe, 0);
+    return buildDatagram(kind::Probe, cmdProbe, 0);
 }
 
 ByteString buildLocationSet(std::string_view location)
@@ -71,7 +75,7 @@ std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping)
 ByteString buildTcpIpSet(const TcpIpSettings& settings)
 {
     using namespace tcp_ip;
-    ByteString datagram = header(kind::Set, cmdTcpIp, kDataSize);
+    ByteString datagram = buildDatagram(kind::Set, cmdTcpIp, kDataSize);
     const std::uint16_t composed = composeIpFlags(settings.dhcp, settings.apipa, settings.ping);
     const std::uint8_t flags[] = {static_cast<std::uint8_t>(composed & 0xFF), static_cast<std::uint8_t>(composed >> 8)};
     const std::uint8_t leading[] = {kLeadingByteValue};

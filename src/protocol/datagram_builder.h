@@ -10,6 +10,11 @@
 
 namespace receiptnet::protocol {
 
+/// A datagram of a kind for a command: the 14-byte header (signature, kind,
+/// command, status, Data length) and Data of dataLength zero bytes for the
+/// caller to fill. Requests carry status 0; replies carry the printer's.
+ByteString buildDatagram(std::uint8_t kind, const Command& command, std::size_t dataLength, std::uint16_t status = 0);
+
 /// The 14-byte query for a command: "EPSON" "Q" command, status 0, no Data.
 ByteString BuildQuery(const Command& command);
 

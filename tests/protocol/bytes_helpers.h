@@ -2,6 +2,7 @@
 
 // Writing datagrams in tests the way they appear in a capture.
 
+#include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
 #include "text/byte_string.h"
 
@@ -23,16 +24,7 @@ inline ByteString bytes(std::initializer_list<int> values)
 inline ByteString reply(std::uint8_t kind, const protocol::Command& command, std::size_t dataLength = 0,
                         std::uint16_t status = 0)
 {
-    ByteString d(protocol::kHeaderSize + dataLength, '\0');
-    d.replace(0, 5, "EPSON");
-    d[protocol::kKindOffset] = static_cast<char>(kind);
-    for (std::size_t i = 0; i < 4; ++i)
-        d[protocol::kCommandOffset + i] = static_cast<char>(command[i]);
-    d[protocol::kStatusOffset] = static_cast<char>(status >> 8);
-    d[protocol::kStatusOffset + 1] = static_cast<char>(status & 0xFF);
-    d[protocol::kDataLengthOffset] = static_cast<char>(dataLength >> 8);
-    d[protocol::kDataLengthOffset + 1] = static_cast<char>(dataLength & 0xFF);
-    return d;
+    return protocol::buildDatagram(kind, command, dataLength, status);
 }
 
 /// Writes bytes at a datagram offset, growing it when needed.

@@ -38,6 +38,16 @@ TEST(ProbeTest, IsTheFixedBroadcastDatagram)
     EXPECT_EQ(buildProbe(), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x50, 0x00, 0xFF, 0, 0, 0, 0, 0, 0}));
 }
 
+// A printer's reply as the simulated printers write it: status and Data
+// length most significant byte first, both past 255 so that the order shows.
+TEST(DatagramTest, HeaderCarriesStatusAndDataLengthBigEndian)
+{
+    const ByteString reply = buildDatagram(kind::QueryReply, cmdTcpIp, 0x0123, 0x0201);
+    ASSERT_EQ(reply.size(), 14u + 0x0123);
+    EXPECT_EQ(reply.substr(0, 14), bytes({0x45, 0x50, 0x53, 0x4F, 0x4E, 0x71, 0, 0, 0, 0x10, 0x02, 0x01, 0x01, 0x23}));
+    EXPECT_EQ(reply.find_first_not_of('\0', 14), ByteString::npos);
+}
+
 TEST(TextSetTest, ShortTextIsZeroFilledTo270Bytes)
 {
     const ByteString set = buildLocationSet("Caisse 1");
