@@ -8,21 +8,18 @@ set -euo pipefail
 build=${1:-build/release}
 jobs="${TMPDIR:-/tmp}/receiptnet-demo"
 mkdir -p "$jobs"
-listing=$(mktemp)
-"$build/sim/receiptnet-sim" --printers 3 --jobs "$jobs" >"$listing" &
-sim=$!
-trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; rm -f "$listing"' EXIT
-# The simulator lists its printers once they answer; give it five seconds.
-for _ in $(seq 50); do
-  [ "$(wc -l <"$listing")" -ge 3 ] && break
-  kill -0 "$sim" 2>/dev/null || { echo "receiptnet-sim did not start" >&2; exit 1; }
-  sleep 0.1
-done
+sim="$build/sim/receiptnet-sim"
+work=$(mktemp -d)
+# The demo runs from a source tree (it needs the build), so it starts the
+# simulator the way the script tests do rather than keeping its own copy.
+. "$(dirname "$0")/../tests/support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
+start_sim 3 --jobs "$jobs" || { cat "$work/sim.out" >&2; echo "receiptnet-sim did not start" >&2; exit 1; }
 echo "== simulated printers"
-cat "$listing"
+cat "$work/sim.out"
 echo "== receiptnet-cli discover --interface 127.0.0.1"
 "$build/cli/receiptnet-cli" discover --interface 127.0.0.1 --wait 1
-printer=$(head -n 1 "$listing" | cut -d' ' -f1)
+printer=$(grep -m 1 -o '^127\.[0-9.]*' "$work/sim.out")
 echo "== receiptnet-cli print --printer $printer --text ..."
 "$build/cli/receiptnet-cli" print --printer "$printer" --text $'Impression de texte simple\nSur plusieurs lignes\n'
 # The simulator writes a job's file once the connection has ended.

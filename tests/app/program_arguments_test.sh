@@ -9,8 +9,8 @@ set -uo pipefail
 version=$1 app=$2 cli=$3 sim=$4
 . "$(dirname "$0")/../support/checks.sh"
 work=$(mktemp -d)
-sim_pid=
-trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
 
 # exit code | stream the text is on | text (a fixed string) | program and arguments
@@ -48,9 +48,7 @@ done <<<"$cases"
 
 # A bind error is this machine's trouble, not the user's: exit code 1,
 # without sending to the help.
-"$sim" --printers 1 >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do grep -q 127.0.0.2 "$work/sim.out" && break; sleep 0.1; done
+start_sim 1
 "$sim" --printers 1 >/dev/null 2>"$work/err"
 check "a simulator whose address is taken exits 1" test $? -eq 1
 check "saying why" grep -q 'Address already in use' "$work/err"

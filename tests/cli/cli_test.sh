@@ -5,15 +5,12 @@
 set -uo pipefail
 cli=$1 sim=$2
 work=$(mktemp -d)
-trap 'kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-
-start_printers() { # two printers, 127.0.0.2 and .3, listed once they answer
-  "$sim" --printers 2 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
-  sim_pid=$!
-  for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
-}
 
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
+
+start_printers() { start_sim 2 --jobs "$work/jobs"; } # 127.0.0.2 and .3
 
 start_printers
 
@@ -30,7 +27,7 @@ check "versions as the text line writes them, the numbers kept beside" \
 check "discover prints one line per printer, caption first" \
   grep -q '^Caisse 1 (TM-T88V, 127.0.0.2)  MAC 0026AB000001' "$work/found.txt"
 
-kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+stop_sim
 "$cli" discover --interface 127.0.0.1 --wait 0.2 >"$work/none.out" 2>"$work/none.err"
 check "with no printer, nothing on standard output" test ! -s "$work/none.out"
 check "and a word on standard error" grep -qx 'No printer answered from 127.0.0.1 within 0.2 s.' "$work/none.err"
@@ -59,12 +56,7 @@ for wait in nan inf -1; do
   check "--wait $wait is refused with exit code 2" test $? -eq 2
 done
 
-restart_printers() { # the same two printers, with more options
-  kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
-  "$sim" --printers 2 "$@" >"$work/sim.out" 2>&1 &
-  sim_pid=$!
-  for _ in $(seq 50); do grep -q 127.0.0.3 "$work/sim.out" && break; sleep 0.1; done
-}
+restart_printers() { start_sim 2 "$@"; } # the same two printers, other options
 
 # A printer that reports its status and reads at its print speed: the whole
 # job arrives, and only then is it reported sent.
@@ -204,7 +196,7 @@ restart_printers
 "$cli" discover --interface 127.0.0.1 --watch 0.2 --wait 0.3 --json >"$work/watch.out" 2>"$work/watch.err" &
 watch_pid=$!
 for _ in $(seq 50); do [ "$(grep -c '"added"' "$work/watch.out")" -eq 2 ] && break; sleep 0.1; done
-kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+stop_sim
 for _ in $(seq 50); do [ "$(grep -c '"silent"' "$work/watch.out")" -eq 2 ] && break; sleep 0.1; done
 kill -INT "$watch_pid"; wait "$watch_pid"
 check "--watch ends on SIGINT with exit 0" test $? -eq 0
@@ -217,7 +209,7 @@ start_printers
 check "a fleet beyond the descriptors this process may open is refused up front" test $? -eq 2
 check "saying how many it could take" grep -q 'needs more sockets than this process may open; at most' "$work/err"
 
-kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+stop_sim
 # A fleet that takes a second or more to build, within this machine's limit.
 fleet=$(( $(ulimit -Hn) - 1000 )); [ "$fleet" -gt 15000 ] && fleet=15000
 "$sim" --printers "$fleet" >/dev/null 2>&1 &

@@ -5,10 +5,10 @@
 set -uo pipefail
 cli=$1 sim=$2
 work=$(mktemp -d)
-sim_pid=
-trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/../support/checks.sh"
+. "$(dirname "$0")/../support/sim_session.sh"
+trap 'stop_sim; rm -rf "$work"' EXIT
 last_job() { ls -t "$work"/jobs/127.0.0.2-*.bin | head -n 1; }
 png_size() { file -b "$1" | grep -o '[0-9]* x [0-9]*'; }
 
@@ -28,9 +28,7 @@ check "a missing job file exits 1" test $? -eq 1
 "$cli" preview >/dev/null 2>&1
 check "no job file exits 2" test $? -eq 2
 
-"$sim" --printers 1 --jobs "$work/jobs" >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 50); do grep -q 127.0.0.2 "$work/sim.out" && break; sleep 0.1; done
+start_sim 1 --jobs "$work/jobs"
 
 "$cli" print --printer 127.0.0.2 --file "$work/receipt.bin" >"$work/out" 2>&1
 check "print --file sends the job's bytes unchanged" cmp -s "$(last_job)" "$work/receipt.bin"

@@ -1,5 +1,7 @@
-# Sourced by the test scripts that run receiptnet-cli against receiptnet-sim,
-# after checks.sh; the caller sets sim and work (a scratch folder) first.
+# Sourced by the scripts that run receiptnet-cli against receiptnet-sim (the
+# script tests and scripts/cli-demo.sh); the caller sets sim and work (a
+# scratch folder) first. Safe under set -e: a failed wait returns 1, never
+# ends the caller.
 
 sim_pid=
 
@@ -15,12 +17,17 @@ start_sim() { # N printers with the options given, listed once they all answer
   sim_pid=$!
   local last
   last=$(printf '0026AB%06X$' "$printers") # the last printer's MAC ends its line
-  for _ in $(seq 100); do grep -q "$last" "$work/sim.out" && return 0; sleep 0.1; done
+  for _ in $(seq 100); do
+    grep -q "$last" "$work/sim.out" && return 0
+    kill -0 "$sim_pid" 2>/dev/null || return 1 # it refused its options: no use waiting
+    sleep 0.1
+  done
   return 1
 }
 
 stop_sim() {
   [ -n "$sim_pid" ] || return 0
-  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  kill "$sim_pid" 2>/dev/null || true
+  wait "$sim_pid" 2>/dev/null || true
   sim_pid=
 }
