@@ -7,6 +7,7 @@
 #include "address_words.h"
 #include "command_line.h"
 #include "exchange_words.h"
+#include "refusal_words.h"
 #include "timing_options.h"
 
 #include "net/control_channel.h"
@@ -278,7 +279,7 @@ int runConfigure(const QStringList& arguments)
             edited.gateway = parser.value(gatewayOption).toStdString();
         auto outcome = protocol::buildChanges(record, edited);
         if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
-            std::fprintf(stderr, "%s: %s\n", kName, refused->message.c_str());
+            std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());
             return 2;
         }
         const protocol::ChangeList changes = std::move(std::get<protocol::ChangeList>(outcome));

@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "discovery_options.h"
 #include "printer_listing.h"
+#include "refusal_words.h"
 
 #include "exchange_words.h"
 #include "timing_options.h"
@@ -119,7 +120,7 @@ RowReport reportBefore(const rollout::RowPlan& plan, const PrinterRegistry& prin
             report.why = takenRefusal(*plan.newAddress, printers.at(plan.holder));
         } else {
             report.column = refusedColumn(plan.unsendable->field);
-            report.why = plan.unsendable->message;
+            report.why = refusalWords(*plan.unsendable);
         }
         return report;
     case rollout::Verdict::Unchanged:

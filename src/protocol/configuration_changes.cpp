@@ -15,28 +15,18 @@ constexpr std::uint16_t kFixedAddressFlag = kFixedAddress;   // first flag byte:
 constexpr std::uint16_t kApipaFlag = kApipa << 8;            // second flag byte: the high byte
 constexpr std::uint16_t kPingFlag = kPing << 8;
 
-// The three address edits, in the order OK reads them; named as the
-// dialog's labels name them.
+// The three address edits, in the order OK reads them.
 struct AddressEdit {
     std::string EditedSettings::*text;
     std::string TPrinterInfo::*stored;
     RefusedField field;
-    const char* label;
 };
 
 constexpr std::array<AddressEdit, 3> kAddressEdits{{
-    {&EditedSettings::ipAddress, &TPrinterInfo::IPAddress, RefusedField::IPAddress, "Adresse IP"},
-    {&EditedSettings::subnetMask, &TPrinterInfo::SubnetMask, RefusedField::SubnetMask, "Masque réseau"},
-    {&EditedSettings::gateway, &TPrinterInfo::Gateway, RefusedField::Gateway, "Passerelle"},
+    {&EditedSettings::ipAddress, &TPrinterInfo::IPAddress, RefusedField::IPAddress},
+    {&EditedSettings::subnetMask, &TPrinterInfo::SubnetMask, RefusedField::SubnetMask},
+    {&EditedSettings::gateway, &TPrinterInfo::Gateway, RefusedField::Gateway},
 }};
-
-ChangesRefused unreadable(const AddressEdit& edit)
-{
-    // The text itself is not repeated: an edit has no length limit.
-    return {edit.field, std::string("« ") + edit.label
-                            + " » n'est pas une adresse IPv4 lisible : quatre nombres séparés par des points, "
-                              "par exemple 192.168.1.50"};
-}
 
 bool tcpIpDiffers(const TPrinterInfo& printer, const EditedSettings& edited)
 {
@@ -70,7 +60,7 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
     for (std::size_t i = 0; i < kAddressEdits.size(); ++i) {
         const auto parsed = ipv4::parseAsInetAton(edited.*kAddressEdits[i].text);
         if (!parsed)
-            return unreadable(kAddressEdits[i]);
+            return ChangesRefused{kAddressEdits[i].field, RefusalReason::UnreadableAddress};
         addresses[i] = *parsed;
     }
 
@@ -82,9 +72,7 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
     if (tcpIpDiffers(printer, edited)) {
         const auto mac = macFromHex(printer.MACAddress);
         if (!mac)
-            return ChangesRefused{RefusedField::MACAddress,
-                                  "« Adresse MAC » inconnue : sans les 12 chiffres hexadécimaux de l'adresse MAC de "
-                                  "l'imprimante, ses réglages TCP/IP ne peuvent pas lui être adressés"};
+            return ChangesRefused{RefusedField::MACAddress, RefusalReason::UnknownMAC};
         changes.push_back(buildTcpIpSet({
             .mac = *mac,
             .dhcp = edited.dhcp,

@@ -2,7 +2,8 @@
 
 // What OK of the configuration dialog makes of the edited settings: one set
 // datagram per group that differs from the printer's record. The command
-// line builds its changes here too, so both refuse the same texts.
+// line builds its changes here too, so both refuse the same edits; each
+// words the refusal in its own language.
 
 #include "protocol/datagram_builder.h"
 #include "protocol/field_codec.h"
@@ -38,10 +39,18 @@ EditedSettings settingsOf(const TPrinterInfo& printer);
 /// The fields whose content can stop OK.
 enum class RefusedField { IPAddress, SubnetMask, Gateway, MACAddress };
 
-/// Why no change can be built; the message names the field.
+/// What stops OK in the field.
+enum class RefusalReason {
+    UnreadableAddress, // not four dotted numbers, as the C library reads them
+    UnknownMAC,        // no 12 hexadecimal digits to address the TCP/IP set to
+};
+
+/// Why no change can be built: which field and what is wrong with it.
 struct ChangesRefused {
     RefusedField field;
-    std::string message; // UTF-8
+    RefusalReason reason;
+
+    friend bool operator==(const ChangesRefused&, const ChangesRefused&) = default;
 };
 
 /// The set datagrams, in the order Location, Administrator, TCP/IP, each

@@ -134,7 +134,7 @@ check "the location change too" grep -q '^127.0.0.2 settings: .*; location "Comp
 check "the moved printer prints at its new address" grep -qx '3 bytes sent to 127.0.0.60:9100' "$work/out"
 "$cli" configure --printer 127.0.0.2 --mask 255.0.0.O 2>"$work/err"
 check "an unreadable mask exits 2" test $? -eq 2
-check "naming the field as the dialog does" grep -q '« Masque réseau » n.est pas une adresse IPv4 lisible' "$work/err"
+check "naming the setting, in English" grep -qx 'receiptnet-cli configure: the subnet mask cannot be read as an IPv4 address: four numbers separated by dots, for example 192.168.1.50' "$work/err"
 "$cli" configure --printer 127.0.0.2 --ping maybe 2>/dev/null
 check "a switch that is neither on nor off exits 2" test $? -eq 2
 "$cli" configure --printer 127.0.0.9 --location x --timeout 0.3 2>"$work/err"

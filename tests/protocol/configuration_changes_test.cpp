@@ -34,12 +34,18 @@ ByteString tcpIpSet(int first, int second, std::initializer_list<int> addresses)
 
 const auto kStoredAddresses = {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1};
 
+constexpr ChangesRefused unreadable(RefusedField field)
+{
+    return {field, RefusalReason::UnreadableAddress};
+}
+constexpr ChangesRefused kUnknownMac{RefusedField::MACAddress, RefusalReason::UnknownMAC};
+
 struct OkCase {
     const char* name;
     std::function<void(TPrinterInfo&)> record; // how the record differs from discoveredPrinter()
     std::function<void(EditedSettings&)> edit; // what the user changed in the dialog
     std::vector<ByteString> expected;
-    std::optional<RefusedField> refused = std::nullopt;
+    std::optional<ChangesRefused> refused = std::nullopt;
 };
 
 class OkTest : public ::testing::TestWithParam<OkCase> {};
@@ -57,12 +63,11 @@ TEST_P(OkTest, BuildsTheChangedGroupsInOrderOrRefuses)
     const auto outcome = buildChanges(printer, edited);
     if (c.refused) {
         ASSERT_TRUE(std::holds_alternative<ChangesRefused>(outcome));
-        const ChangesRefused& refusal = std::get<ChangesRefused>(outcome);
-        EXPECT_EQ(refusal.field, *c.refused);
-        EXPECT_FALSE(refusal.message.empty());
+        EXPECT_EQ(std::get<ChangesRefused>(outcome), *c.refused);
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome)) << std::get<ChangesRefused>(outcome).message;
+    ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome))
+        << "refused field " << static_cast<int>(std::get<ChangesRefused>(outcome).field);
     EXPECT_EQ(std::get<ChangeList>(outcome), c.expected);
 }
 
@@ -114,23 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                {tcpIpSet(0x00, 0x04, {192, 168, 1, 60, 255, 255, 255, 0, 192, 168, 1, 1})}},
         OkCase{"NoTcpIpReplyYetWithEmptyAddressesRefused",
                [](TPrinterInfo& p) { p.IPFlags = 0, p.IPAddress.clear(), p.SubnetMask.clear(), p.Gateway.clear(); },
-               nullptr, {}, RefusedField::IPAddress},
-        OkCase{"UnreadableAddressRefused", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.1.300"; }, {},
-               RefusedField::IPAddress},
-        OkCase{"OctalDigitOutOfRangeRefused", nullptr, [](EditedSettings& e) { e.subnetMask = "255.255.255.09"; }, {},
-               RefusedField::SubnetMask},
-        OkCase{"WordsRefused", nullptr, [](EditedSettings& e) { e.gateway = "routeur"; }, {}, RefusedField::Gateway},
-        OkCase{"BlanksOnlyRefused", nullptr, [](EditedSettings& e) { e.gateway = "   "; }, {},
-               RefusedField::Gateway},
+               nullptr, {}, unreadable(RefusedField::IPAddress)},
+        OkCase{"UnreadableAddressRefused", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.1.300"; }, {}, unreadable(RefusedField::IPAddress)},
+        OkCase{"OctalDigitOutOfRangeRefused", nullptr, [](EditedSettings& e) { e.subnetMask = "255.255.255.09"; }, {}, unreadable(RefusedField::SubnetMask)},
+        OkCase{"WordsRefused", nullptr, [](EditedSettings& e) { e.gateway = "routeur"; }, {}, unreadable(RefusedField::Gateway)},
+        OkCase{"BlanksOnlyRefused", nullptr, [](EditedSettings& e) { e.gateway = "   "; }, {}, unreadable(RefusedField::Gateway)},
         OkCase{"ZeroByteInsideRefused", nullptr,
-               [](EditedSettings& e) { e.ipAddress = std::string("10.0.0.1\0x", 10); }, {}, RefusedField::IPAddress},
+               [](EditedSettings& e) { e.ipAddress = std::string("10.0.0.1\0x", 10); }, {}, unreadable(RefusedField::IPAddress)},
         // Refused even when only the location changed: the texts are read first.
         OkCase{"UnreadableAddressStopsTheOtherChangesToo", nullptr,
-               [](EditedSettings& e) { e.location = "Comptoir", e.ipAddress = "x"; }, {}, RefusedField::IPAddress},
+               [](EditedSettings& e) { e.location = "Comptoir", e.ipAddress = "x"; }, {}, unreadable(RefusedField::IPAddress)},
         OkCase{"TcpIpChangeWithoutMacRefused", [](TPrinterInfo& p) { p.MACAddress.clear(); },
-               [](EditedSettings& e) { e.ipAddress = "192.168.1.60"; }, {}, RefusedField::MACAddress},
+               [](EditedSettings& e) { e.ipAddress = "192.168.1.60"; }, {}, kUnknownMac},
         OkCase{"TcpIpChangeWithMalformedMacRefused", [](TPrinterInfo& p) { p.MACAddress = "00112233445G"; },
-               [](EditedSettings& e) { e.dhcp = true; }, {}, RefusedField::MACAddress},
+               [](EditedSettings& e) { e.dhcp = true; }, {}, kUnknownMac},
         OkCase{"LocationChangeNeedsNoMac", [](TPrinterInfo& p) { p.MACAddress.clear(); },
                [](EditedSettings& e) { e.location = "Comptoir"; }, {textSet(3, padded("Comptoir"))}}),
     [](const auto& info) { return std::string(info.param.name); });
