@@ -1,6 +1,8 @@
 #include "ui/config_form.h"
 
+#include "ui/change_refusal_text.h"
 #include "ui/error_guard.h"
+#include "ui/language_switch.h"
 #include "ui/modal_result.h"
 #include "ui_config_form.h"
 
@@ -108,14 +110,13 @@ void TConfigForm::fill(const TPrinterInfo& printer)
         edit->setCursorPosition(0);
 }
 
-void TConfigForm::focusField(protocol::RefusedField field)
+TConfigForm::FieldControls TConfigForm::controlsOf(protocol::RefusedField field) const
 {
     using protocol::RefusedField;
-    QLineEdit* const edits[] = {ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit4};
-    const auto at = static_cast<std::size_t>(field);
+    const FieldControls controls[] = {
+        {ui_->Label9, ui_->Edit9}, {ui_->Label10, ui_->Edit10}, {ui_->Label11, ui_->Edit11}, {ui_->Label4, ui_->Edit4}};
     static_assert(static_cast<std::size_t>(RefusedField::MACAddress) == 3);
-    edits[at]->setFocus();
-    edits[at]->selectAll();
+    return controls[static_cast<std::size_t>(field)];
 }
 
 void TConfigForm::Button1Click()
@@ -133,11 +134,15 @@ void TConfigForm::Button1Click()
     };
     auto outcome = protocol::buildChanges(SelectedPrinter(), edited);
     if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
+        const FieldControls field = controlsOf(refused->field);
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                        QString::fromStdString(refused->message), QMessageBox::Ok, this);
+                        changeRefusalText(refused->reason, field.label->text(), languageOf(*this)), QMessageBox::Ok,
+                        this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
-        focusField(refused->field);
+        // Takes the user to the field to mend it.
+        field.edit->setFocus();
+        field.edit->selectAll();
         return;
     }
     FChanges = std::move(std::get<protocol::ChangeList>(outcome));

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,8 +54,12 @@ protected:
 private:
     void fill(const TPrinterInfo& printer);
     void Button1Click();
-    /// Takes the user to the field OK refused.
-    void focusField(protocol::RefusedField field);
+    /// The label that names a field OK can refuse, and its edit.
+    struct FieldControls {
+        QLabel* label;
+        QLineEdit* edit;
+    };
+    FieldControls controlsOf(protocol::RefusedField field) const;
 
     std::unique_ptr<Ui::TConfigForm> ui_;
     SelectedPrinterSource SelectedPrinter;

@@ -2,7 +2,15 @@
 
 #include "ui/form_texts.h"
 
+#include <QVariant>
+#include <QWidget>
+
 namespace receiptnet::ui {
+namespace {
+
+constexpr char kLanguageProperty[] = "receiptnetLanguage";
+
+} // namespace
 
 std::optional<QString> languageOfFlag(int tag)
 {
@@ -20,7 +28,19 @@ void applyLanguage(QWidget& MainForm, QWidget* ConfigForm, const QString& code)
 {
     LoadFormTexts(MainForm, code);
     if (ConfigForm)
-        LoadFormTexts(*ConfigForm, QStringLiteral("Config_") + code);
+        applyDialogLanguage(*ConfigForm, code);
+}
+
+void applyDialogLanguage(QWidget& ConfigForm, const QString& code)
+{
+    LoadFormTexts(ConfigForm, QStringLiteral("Config_") + code);
+    ConfigForm.setProperty(kLanguageProperty, code.toUpper());
+}
+
+QString languageOf(const QWidget& window)
+{
+    const QVariant code = window.property(kLanguageProperty);
+    return code.isValid() ? code.toString() : QStringLiteral("FR");
 }
 
 } // namespace receiptnet::ui

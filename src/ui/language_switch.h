@@ -19,4 +19,12 @@ std::optional<QString> languageOfFlag(int tag);
 /// window's resource fails, the dialog's is not applied.
 void applyLanguage(QWidget& MainForm, QWidget* ConfigForm, const QString& code);
 
+/// Applies "Config_" + code to the configuration dialog and remembers code
+/// there, for the words the dialog puts together itself.
+void applyDialogLanguage(QWidget& ConfigForm, const QString& code);
+
+/// The language code last applied to the window: "FR" before any, as the
+/// windows are laid out in French.
+QString languageOf(const QWidget& window);
+
 } // namespace receiptnet::ui

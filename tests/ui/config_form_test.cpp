@@ -2,6 +2,7 @@
 // shows, and what OK, Cancel and a refusal make of the edits.
 
 #include "ui/config_form.h"
+#include "ui/language_switch.h"
 #include "ui/modal_result.h"
 
 #include "support/discovered_printer.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace receiptnet;
 using namespace receiptnet::ui;
@@ -336,6 +338,69 @@ TEST_F(ConfigFormTest, UnreadableAddressIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(form.changes().size(), 1u);
 }
+
+// The refusal is worded in the language last applied to the dialog and
+// names the field by its label as the dialog shows it then.
+struct RefusalCase {
+    const char* name;
+    std::vector<const char*> languages; // applied in turn before opening
+    bool macKnown;
+    int edited;
+    const char* typed;
+    const char* shown;
+    int focused;
+};
+
+class ConfigFormRefusalTest : public ConfigFormTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ConfigFormRefusalTest, WordsTheRefusalInTheDialogsLanguage)
+{
+    const RefusalCase& c = GetParam();
+    for (const char* language : c.languages)
+        applyDialogLanguage(form, QString::fromLatin1(language));
+    if (!c.macKnown)
+        printer.MACAddress.clear();
+    QString refusal;
+    EXPECT_EQ(run([&] {
+                  edit(c.edited)->setText(QString::fromUtf8(c.typed));
+                  QTimer::singleShot(0, [&] {
+                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                      ASSERT_NE(box, nullptr);
+                      refusal = box->text();
+                      box->accept();
+                  });
+                  clickOk();
+                  EXPECT_EQ(form.focusWidget(), edit(c.focused));
+                  form.reject();
+              }),
+              mrCancel);
+    EXPECT_EQ(refusal, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ConfigFormRefusalTest,
+    ::testing::Values(
+        RefusalCase{"FrenchAsItOpens", {}, true, 9, "192.168.1.300",
+                    "« Adresse IP » n'est pas une adresse IPv4 lisible : quatre nombres séparés par des points, "
+                    "par exemple 192.168.1.50",
+                    9},
+        RefusalCase{"English", {"EN"}, true, 10, "255.255.255.O",
+                    "\"Subnet Mask\" is not a readable IPv4 address: four numbers separated by dots, "
+                    "for example 192.168.1.50",
+                    10},
+        RefusalCase{"FrenchAgainAfterEnglish", {"EN", "FR"}, true, 11, "routeur",
+                    "« Passerelle » n'est pas une adresse IPv4 lisible : quatre nombres séparés par des points, "
+                    "par exemple 192.168.1.50",
+                    11},
+        RefusalCase{"FrenchUnknownMac", {}, false, 9, "192.168.1.60",
+                    "« Adresse MAC » inconnue : sans les 12 chiffres hexadécimaux de l'adresse MAC de "
+                    "l'imprimante, ses réglages TCP/IP ne peuvent pas lui être adressés",
+                    4},
+        RefusalCase{"EnglishUnknownMac", {"EN"}, false, 9, "192.168.1.60",
+                    "\"MAC Address\" unknown: without the 12 hexadecimal digits of the printer's MAC address, "
+                    "its TCP/IP settings cannot be addressed to it",
+                    4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFormTest, CentredOnTheMainWindow)
 {
