@@ -2,7 +2,7 @@
 
 #include "printing/bmp_format.h"
 #include "printing/bmp_writer.h"
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 #include "text/byte_string.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "printing/bmp_reader.h"
 #include "printing/bmp_format.h"
 #include "printing/print_jobs.h"
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "printing/halftone.h"
 #include "printing/raster_bands.h"
 #include "printing/raster_command.h"
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/print_jobs.h"
 
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/raster_command.h"
 
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/realtime_status.h"
 
-#include "protocol/bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

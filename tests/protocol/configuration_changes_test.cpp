@@ -1,6 +1,6 @@
 #include "protocol/configuration_changes.h"
 
-#include "bytes_helpers.h"
+#include "support/bytes.h"
 #include "support/discovered_printer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "protocol/datagram_builder.h"
 #include "text/ipv4_text.h"
 
-#include "bytes_helpers.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 

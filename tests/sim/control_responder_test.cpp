@@ -4,11 +4,11 @@
 
 #include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
+#include "support/bytes.h"
 #include "text/ipv4_text.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -16,14 +16,7 @@ namespace receiptnet::sim {
 namespace {
 
 using namespace protocol;
-
-ByteString bytes(std::initializer_list<int> values)
-{
-    ByteString out;
-    for (int value : values)
-        out += static_cast<char>(value);
-    return out;
-}
+using receiptnet::testing::bytes;
 
 ByteString padded(std::string_view text, std::size_t width)
 {

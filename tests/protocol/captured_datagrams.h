@@ -7,18 +7,9 @@
 #include "text/byte_string.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 namespace receiptnet::testing {
-
-inline ByteString bytes(std::initializer_list<int> values)
-{
-    ByteString out;
-    for (int v : values)
-        out += static_cast<char>(v);
-    return out;
-}
 
 /// A reply as a printer sends it: header, then Data laid out at its offsets.
 inline ByteString reply(std::uint8_t kind, const protocol::Command& command, std::size_t dataLength = 0,
