@@ -8,7 +8,7 @@
 #include "sim/control_responder.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +76,10 @@ TEST(FollowUpFailureTest, UnsendableFollowUpEndsOnlyThatChain)
     ASSERT_TRUE(spinUntil([&] { return registry.size() == 1; }));
     EXPECT_EQ(registry.at(0).IP, "192.0.2.7") << "registered, though its follow-up cannot leave";
 
-    reachable.sendTo(identityReply(1), "127.0.0.1", channel.endpoint().port());
+    reachable.send("127.0.0.1", identityReply(1), channel.endpoint().port());
     ASSERT_TRUE(spinUntil([&] { return registry.size() == 2; }));
     EXPECT_EQ(registry.at(1).IP, "127.0.0.3");
-    EXPECT_EQ(reachable.receive(), protocol::BuildQuery(protocol::cmdPrinterInfo)) << "the next chain still gets its follow-up";
+    EXPECT_EQ(reachable.receiveBytes(), protocol::BuildQuery(protocol::cmdPrinterInfo)) << "the next chain still gets its follow-up";
 }
 
 } // namespace

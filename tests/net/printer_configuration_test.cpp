@@ -4,7 +4,7 @@
 
 #include "net/control_channel.h"
 #include "net/printer_configuration.h"
-#include "net/udp_peer.h"
+#include "support/udp_peer.h"
 #include "protocol/configuration_changes.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/printer_replies.h"
@@ -95,14 +95,14 @@ TEST_P(PrinterConfigurationTest, EndsWhenThePrinterHasDoneWhatWasAsked)
             return;
         seen = now;
         for (const ByteString& forged : forgedReplies())
-            stranger.sendTo(forged, kLocal, channel.endpoint().port());
+            stranger.send(kLocal, forged, channel.endpoint().port());
     });
 
     PrinterConfiguration configuration(channel, registry, 0, changes(c.move), timing);
     if (c.forged) {
         seen = configuration.lastProgress();
         for (const ByteString& forged : forgedReplies())
-            stranger.sendTo(forged, kLocal, channel.endpoint().port());
+            stranger.send(kLocal, forged, channel.endpoint().port());
     }
     bool finished = false;
     QObject::connect(&configuration, &PrinterConfiguration::finished, [&] { finished = true; });

@@ -2,7 +2,7 @@
 
 #include "net/socket_error.h"
 #include "support/event_loop.h"
-#include "udp_peer.h"
+#include "support/udp_peer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -35,7 +35,7 @@ TEST(UdpEndpointTest, SendOpensOnTheBindingAndCloseClearsIt)
     EXPECT_TRUE(endpoint.isOpen());
     EXPECT_EQ(endpoint.bindAddress(), "127.0.0.1");
     EXPECT_NE(endpoint.port(), 0);
-    EXPECT_EQ(peer.receive(), "hello");
+    EXPECT_EQ(peer.receiveBytes(), "hello");
 
     const std::uint16_t firstPort = endpoint.port();
     endpoint.close();
@@ -63,7 +63,7 @@ TEST(UdpEndpointTest, BroadcastFromLoopbackReachesListeners)
     UdpEndpoint endpoint;
     endpoint.setBindAddress("127.0.0.1");
     endpoint.broadcast("probe", kPeerPort);
-    EXPECT_EQ(listener.receive(), "probe");
+    EXPECT_EQ(listener.receiveBytes(), "probe");
 }
 
 struct BindFailure {
@@ -113,7 +113,7 @@ TEST(UdpEndpointTest, DeliversInOrderWithTheSenderAndDropsEmptyDatagrams)
     endpoint.setBindAddress("127.0.0.1");
     endpoint.send("open", "127.0.0.3", 9); // opens it; nobody listens there
     for (const char* text : {"one", "", "two", "three"})
-        peer.sendTo(text, "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", text, endpoint.port());
     ASSERT_TRUE(spinUntil([&] { return got.size() >= 3; }));
     QCoreApplication::processEvents();
     ASSERT_EQ(got.size(), 3u);
@@ -137,7 +137,7 @@ TEST(UdpEndpointTest, NestedEventLoopDoesNotReenterTheHandler)
         deepest = std::max(deepest, depth);
         order.push_back(d.bytes);
         if (d.bytes == "modal") {
-            peer.sendTo("during", "127.0.0.1", endpoint.port());
+            peer.send("127.0.0.1", "during", endpoint.port());
             QEventLoop modal;
             QTimer::singleShot(200, &modal, &QEventLoop::quit);
             modal.exec();
@@ -146,7 +146,7 @@ TEST(UdpEndpointTest, NestedEventLoopDoesNotReenterTheHandler)
     });
     endpoint.setBindAddress("127.0.0.1");
     endpoint.send("open", "127.0.0.3", 9);
-    peer.sendTo("modal", "127.0.0.1", endpoint.port());
+    peer.send("127.0.0.1", "modal", endpoint.port());
     ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(order, (std::vector<ByteString>{"modal", "during"}));
@@ -169,7 +169,7 @@ TEST(UdpEndpointTest, HeldDeliveryWaitsDropsWhatIsPickedAndResumesInOrder)
     endpoint.send("open", "127.0.0.3", 9);
     endpoint.setDeliveryHeld(true);
     for (const char* text : {"one", "drop", "hold", "drop", "two"})
-        peer.sendTo(text, "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", text, endpoint.port());
     // Counts what waits by looking at every datagram and taking none.
     const auto waiting = [&] {
         std::size_t count = 0;
@@ -211,8 +211,8 @@ std::vector<ByteString> receiveAll(const UdpPeer& peer, std::size_t count)
 {
     std::vector<ByteString> got;
     spinUntil([&] {
-        while (const auto datagram = peer.receiveNow())
-            got.push_back(*datagram);
+        while (const auto datagram = peer.receive(std::chrono::milliseconds(0)))
+            got.push_back(datagram->bytes);
         return got.size() >= count;
     });
     return got;
@@ -268,7 +268,7 @@ TEST(UdpEndpointPostTest, AnswerPostedBeforeAModalBoxLeavesWhileItIsOpen)
         QTimer::singleShot(20000, &modal, &QEventLoop::quit);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if ((answered = peer.receiveNow() == ByteString("answer to question")))
+            if ((answered = peer.receiveBytes(std::chrono::milliseconds(0)) == "answer to question"))
                 modal.quit();
         });
         poll.start(5);
@@ -276,7 +276,7 @@ TEST(UdpEndpointPostTest, AnswerPostedBeforeAModalBoxLeavesWhileItIsOpen)
     });
     endpoint.setBindAddress("127.0.0.1");
     endpoint.send("open", "127.0.0.3", 9);
-    peer.sendTo("question", "127.0.0.1", endpoint.port());
+    peer.send("127.0.0.1", "question", endpoint.port());
     ASSERT_TRUE(spinUntil([&] { return answered; }, 25000));
 }
 
@@ -304,7 +304,7 @@ TEST(UdpEndpointTest, DatagramsTakenTogetherKeepTheirLengthsAndLongOnesAreCut)
     // receive thread finds several waiting at once.
     std::uint32_t number = 0;
     for (const ReceivedSize& size : kSizes)
-        peer.sendTo(numbered(++number, size.sent), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(++number, size.sent), endpoint.port());
     ASSERT_TRUE(spinUntil([&] { return got.size() == std::size(kSizes); }));
     for (std::size_t i = 0; i < std::size(kSizes); ++i) {
         EXPECT_EQ(numberOf(got[i]), i + 1) << kSizes[i].name;
@@ -335,7 +335,7 @@ protected:
         }
         for (std::size_t i = 1; i < numbers.size(); ++i)
             ASSERT_LT(numbers[i - 1], numbers[i]) << "delivered twice or out of order at " << i;
-        peer.sendTo(numbered(last + 1, 4), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(last + 1, 4), endpoint.port());
         EXPECT_TRUE(spinUntil([&] { return !numbers.empty() && numbers.back() == last + 1; }));
     }
 
@@ -352,7 +352,7 @@ TEST_F(UdpEndpointFloodTest, BurstWhileTheHandlerIsBusyIsKept)
     UdpEndpoint endpoint(nullptr, 0); // the system's default buffer, as an ordinary user has it
     open(endpoint);
     for (std::uint32_t i = 1; i <= kBurst; ++i) {
-        peer.sendTo(numbered(i, 270), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(i, 270), endpoint.port());
         if (i % 5 == 0)
             usleep(1000); // some 400 ms in all, slow enough for a receive thread on a loaded machine
     }
@@ -373,11 +373,11 @@ TEST_F(UdpEndpointFloodTest, WhatIsNotDeliveredIsCountedAsDropped)
     open(endpoint);
     endpoint.setDeliveryHeld(true);
     for (std::uint32_t i = 1; i <= kFlood; ++i)
-        peer.sendTo(numbered(i, 100), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(i, 100), endpoint.port());
     spinFor(200);
     endpoint.setDeliveryHeld(false);
     ASSERT_TRUE(spinUntil([&] { return !endpoint.hasQueued(); }));
-    peer.sendTo(numbered(kFlood + 1, 100), "127.0.0.1", endpoint.port());
+    peer.send("127.0.0.1", numbered(kFlood + 1, 100), endpoint.port());
     ASSERT_TRUE(spinUntil([&] { return !numbers.empty() && numbers.back() == kFlood + 1; }));
 
     EXPECT_GT(endpoint.receiveDrops(), 0u);
@@ -398,7 +398,7 @@ TEST_F(UdpEndpointFloodTest, FloodOfTinyDatagramsHoldsNoMoreMemoryThanTheCap)
     const std::size_t before = mallinfo2().uordblks;
     std::size_t mostHeld = 0;
     for (std::uint32_t i = 1; i <= kFlood; ++i) {
-        peer.sendTo(numbered(i, 4), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(i, 4), endpoint.port());
         if (i % 50 == 0) {
             usleep(200);
             mostHeld = std::max(mostHeld, mallinfo2().uordblks - before);
@@ -421,7 +421,7 @@ TEST_F(UdpEndpointFloodTest, TimersRunDuringAFloodTheHandlerCannotKeepUpWith)
         usleep(100); // slower than the flood
     });
     for (std::uint32_t i = 1; i <= 20000; ++i)
-        peer.sendTo(numbered(i, 270), "127.0.0.1", endpoint.port());
+        peer.send("127.0.0.1", numbered(i, 270), endpoint.port());
     usleep(100000);
     bool timerRan = false;
     QTimer::singleShot(10, [&] { timerRan = true; });
@@ -437,7 +437,7 @@ TEST(UdpEndpointTest, CloseDropsWhatTheOldSocketQueued)
     endpoint.setHandler([&](const IncomingDatagram&) { ++received; });
     endpoint.setBindAddress("127.0.0.1");
     endpoint.send("open", "127.0.0.3", 9);
-    peer.sendTo("stale", "127.0.0.1", endpoint.port());
+    peer.send("127.0.0.1", "stale", endpoint.port());
     usleep(100000); // let the receive thread queue it; the UI thread has not run
     endpoint.close();
     QCoreApplication::processEvents();

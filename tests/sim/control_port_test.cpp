@@ -3,12 +3,13 @@
 // the order datagrams arrive, so once a later witness query is answered, any
 // earlier answer would already have come.
 
-#include "control_client.h"
+#include "support/udp_peer.h"
 
 #include "protocol/datagram_builder.h"
 #include "protocol/datagram_format.h"
 #include "protocol/received_datagram.h"
 #include "sim/control_responder.h"
+#include "sim/file_descriptor.h"
 #include "sim/ipv4_address.h"
 #include "sim/printer_simulator.h"
 #include "text/ipv4_text.h"
@@ -26,8 +27,8 @@ namespace receiptnet::sim {
 namespace {
 
 using namespace protocol;
-using testing::ClientDatagram;
-using testing::ControlClient;
+using receiptnet::testing::PeerDatagram;
+using receiptnet::testing::UdpPeer;
 using namespace std::chrono_literals;
 
 const std::string kFirst = "127.0.0.2";
@@ -44,11 +45,11 @@ protected:
         simulator.start();
     }
 
-    ClientDatagram next()
+    PeerDatagram next()
     {
         auto datagram = client.receive();
         EXPECT_TRUE(datagram) << "no datagram came";
-        return datagram.value_or(ClientDatagram{});
+        return datagram.value_or(PeerDatagram{});
     }
 
     // The next datagram answers a query sent now to the witness printer.
@@ -58,7 +59,7 @@ protected:
         EXPECT_EQ(next().from, kWitness);
     }
 
-    ClientDatagram exchange(const std::string& address, const ByteString& request)
+    PeerDatagram exchange(const std::string& address, const ByteString& request)
     {
         client.send(address, request);
         return next();
@@ -67,7 +68,7 @@ protected:
     void moveFirstPrinter(const std::string& moved);
 
     PrinterSimulator simulator;
-    ControlClient client;
+    UdpPeer client;
 };
 
 struct ProbeCase {
@@ -89,7 +90,7 @@ TEST_P(ProbeTest, EachPrinterReachedAnswersWithItsIdentity)
     client.send(c.destination, buildProbe());
     std::set<std::string> responders;
     for (std::size_t i = 0; i < c.responders.size(); ++i) {
-        const ClientDatagram reply = next();
+        const PeerDatagram reply = next();
         responders.insert(reply.from);
         EXPECT_EQ(reply.fromPort, kControlPort);
         const ReceivedDatagram identity(asBytes(reply.bytes));
@@ -200,14 +201,14 @@ int connectError(const std::string& address)
 // until then.
 void ControlPortTest::moveFirstPrinter(const std::string& moved)
 {
-    const ClientDatagram modeReply = exchange(kFirst, BuildQuery(cmdConfigMode));
+    const PeerDatagram modeReply = exchange(kFirst, BuildQuery(cmdConfigMode));
     ASSERT_EQ(modeReply.from, kFirst);
     ByteString modePacket = modeReply.bytes;
     modePacket[kKindOffset] = static_cast<char>(kind::Set);
 
     for (const ByteString& modeSet : {withModeBytes(modePacket, 0xF0, 0x19), modePacket,
                                       withModeBytes(modePacket, 0xF0, 0x64)}) {
-        const ClientDatagram ack = exchange(kFirst, modeSet);
+        const PeerDatagram ack = exchange(kFirst, modeSet);
         EXPECT_EQ(ack.from, kFirst);
         EXPECT_EQ(ReceivedDatagram(asBytes(ack.bytes)).command(), cmdConfigMode);
     }
@@ -217,7 +218,7 @@ void ControlPortTest::moveFirstPrinter(const std::string& moved)
     settings.address = *ipv4::parse(moved);
     settings.subnetMask = {255, 0, 0, 0};
     settings.gateway = {127, 0, 0, 1};
-    const ClientDatagram tcpIpAck = exchange(kFirst, buildTcpIpSet(settings));
+    const PeerDatagram tcpIpAck = exchange(kFirst, buildTcpIpSet(settings));
     EXPECT_EQ(tcpIpAck.from, kFirst);
     const ReceivedDatagram inForce(asBytes(tcpIpAck.bytes));
     EXPECT_EQ(inForce.kind(), kind::SetReply);
@@ -229,7 +230,7 @@ void ControlPortTest::moveFirstPrinter(const std::string& moved)
     EXPECT_EQ(connectError(kFirst), 0);
     EXPECT_EQ(connectError(moved), ECONNREFUSED);
 
-    const ClientDatagram closingAck =
+    const PeerDatagram closingAck =
         exchange(kFirst, withModeBytes(modePacket, protocol::mode::kClosingModeSet.first, protocol::mode::kClosingModeSet.second));
     EXPECT_EQ(closingAck.from, kFirst);
     EXPECT_EQ(ReceivedDatagram(asBytes(closingAck.bytes)).command(), cmdConfigMode);
@@ -262,7 +263,7 @@ TEST_F(ControlPortTest, MovedPrinterAnswersOnlyOnceItsApplyDelayHasPassed)
     client.send(kFirst, BuildQuery(cmdPrinterInfo));
     expectNothingElse();
 
-    std::optional<ClientDatagram> answer;
+    std::optional<PeerDatagram> answer;
     for (int attempt = 0; attempt < 100 && !answer; ++attempt) {
         client.send(moved, BuildQuery(cmdPrinterInfo));
         answer = client.receive(100ms);
@@ -321,7 +322,7 @@ TEST_P(MisbehaviourTest, ShowsInTheReplyToAQuery)
     client.send(kWitness, query);
     const auto expectReplies = [&] {
         for (std::size_t copy = 0; copy < c.copies; ++copy) {
-            const ClientDatagram reply = next();
+            const PeerDatagram reply = next();
             EXPECT_EQ(reply.bytes, *expected);
             EXPECT_EQ(reply.from, c.expectedSource);
         }
