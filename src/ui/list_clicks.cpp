@@ -8,13 +8,16 @@ namespace receiptnet::ui {
 ListClicks::ListClicks(QAbstractItemView* view)
     : QObject(view)
     , view_(view)
+    , viewport_(view->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 bool ListClicks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view_->viewport())
+    // The viewport kept from the start, not asked of the view: the viewport
+    // still has events (its own destruction) once the view is half destroyed.
+    if (watched != viewport_)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:

@@ -24,6 +24,7 @@ protected:
 
 private:
     QAbstractItemView* view_;
+    QObject* viewport_;
 };
 
 } // namespace receiptnet::ui
