@@ -312,11 +312,13 @@ int main(int argc, char** argv)
         if (const int* exitCode = std::get_if<int>(&parsed))
             return *exitCode;
         const Arguments* arguments = &std::get<Arguments>(parsed);
-        StopSignals stopSignals;
+        // Refused before the signal thread is born: a process that ends while
+        // a thread of its is still starting can hang in the sanitizers' exit.
         const std::size_t capacity = receiptnet::sim::printerCapacity();
         if (arguments->printers > capacity)
             throw UsageError("--printers " + std::to_string(arguments->printers) + " needs more sockets than "
                                         + "this process may open; at most " + std::to_string(capacity));
+        StopSignals stopSignals;
         const auto& jobFolder = arguments->options.jobFolder;
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
             std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
