@@ -3,7 +3,6 @@
 // private network namespace (scripts/in-netns.sh) together with the client.
 
 #include "program/program_arguments.h"
-#include "program/runtime_folder.h"
 #include "protocol/field_codec.h"
 #include "render/receipt_png.h"
 #include "sim/datagram_loss.h"
@@ -12,7 +11,6 @@
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
 
-#include <QGuiApplication>
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +22,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -323,15 +320,8 @@ int main(int argc, char** argv)
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
             std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
 
-        // The pictures' glyphs come through Qt's platform layer; made after the
-        // signal mask, so that any thread of Qt's inherits it.
         SimulatorOptions options = arguments->options;
-        std::unique_ptr<QGuiApplication> pictures;
         if (!jobFolder.empty()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            receiptnet::program::useRuntimeFolderQuietly();
-            pictures = std::make_unique<QGuiApplication>(argc, argv);
             options.jobFiled = [](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
                 // A printer prints what it got, but only the client's reset
                 // tells that the job was cut: worth a line of its own.

@@ -15,8 +15,17 @@ struct CellSize {
 };
 
 /// Font A: 12 x 24 dots, 42 characters on a 512-dot line; font B: 9 x 17, 56;
-/// font C: 8 x 16, 64.
-CellSize cellSize(Font font);
+/// font C: 8 x 16, 64. Font C is the third font of the 80 mm models that have
+/// one: the smallest print a receipt gets.
+constexpr CellSize cellSize(Font font)
+{
+    switch (font) {
+    case Font::A: return {12, 24};
+    case Font::B: return {9, 17};
+    case Font::C: return {8, 16};
+    }
+    return {12, 24};
+}
 
 /// A glyph as dots, one byte (0 or 1) per dot, rows from the top.
 struct Glyph {
@@ -27,10 +36,10 @@ struct Glyph {
     bool at(int x, int y) const { return dots[std::size_t(y) * std::size_t(width) + std::size_t(x)] != 0; }
 };
 
-/// The glyph of a character in a font, drawn once from DejaVu Sans Mono (a
-/// monospace font with the box drawing of code page 437) and kept for the
-/// life of the process. Thread-safe. Needs a QGuiApplication, since Qt reads
-/// fonts through its platform layer; the offscreen platform will do.
+/// The glyph of a character in a font, from the dots drawn ahead of time for
+/// every character a code table reaches (resident_font_dots.h); any other
+/// character is a blank cell. Unpacked once and kept for the life of the
+/// process. Thread-safe; needs no Qt platform and no installed font.
 const Glyph& glyphFor(Font font, char16_t character);
 
 } // namespace receiptnet::render

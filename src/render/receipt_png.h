@@ -19,7 +19,7 @@ QString pictureBeside(const QString& jobPath);
 
 /// Draws a job as the printer would print it and writes the picture as a
 /// PNG; returns the notes. Throws std::runtime_error when the picture cannot
-/// be written. Needs a QGuiApplication (see glyphFor).
+/// be written.
 std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath);
 
 /// Draws a kept job file as the receipt it prints, into the picture beside

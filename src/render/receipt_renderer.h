@@ -9,7 +9,7 @@ namespace receiptnet::render {
 /// Reads a job's bytes as an 80 mm printer of this family would and draws
 /// the paper. Never throws on any bytes: what cannot be drawn becomes a
 /// note, a command whose length cannot be known ends the rendering, and the
-/// paper stops at 2 m. Needs a QGuiApplication (see glyphFor).
+/// paper stops at 2 m.
 RenderedReceipt renderReceipt(std::string_view job);
 
 } // namespace receiptnet::render

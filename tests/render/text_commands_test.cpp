@@ -2,6 +2,13 @@
 
 #include "paper_checks.h"
 
+#include "render/glyph_cache.h"
+#include "text/code_tables.h"
+
+#include <QChar>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace receiptnet::render {
@@ -106,6 +113,27 @@ TEST(TextCommandsTest, BoxDrawingLinesMeetFromRowToRow)
     ASSERT_GE(column, 0);
     for (int y = 0; y < 48; ++y)
         EXPECT_TRUE(inked(receipt.picture, column, y)) << "gap at row " << y;
+}
+
+// Every character a code table reaches prints something in every font, the
+// characters that print nothing on paper aside (spaces, format characters,
+// combining marks drawn with no base). Font C's underscore once fell wholly
+// below its cell and printed nothing.
+TEST(TextCommandsTest, EveryPrintingCharacterHasDotsInEveryFont)
+{
+    for (const Font font : {Font::A, Font::B, Font::C})
+        for (const code_tables::CodeTable& table : code_tables::all()) {
+            if (!table.upper)
+                continue;
+            for (int byte = 0x21; byte <= 0xFF; ++byte) {
+                const QChar character(code_tables::decodeByte(table, std::uint8_t(byte)));
+                if (character.isSpace() || character.isMark() || character.category() == QChar::Other_Format)
+                    continue;
+                const auto& dots = glyphFor(font, character.unicode()).dots;
+                EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](std::uint8_t dot) { return dot != 0; }))
+                    << "font " << "ABC"[int(font)] << ", " << table.name << " byte " << byte;
+            }
+        }
 }
 
 } // namespace
