@@ -71,6 +71,12 @@ std::string format(std::span<const std::uint8_t, 4> bytes)
     return out;
 }
 
+bool isLoopback(std::string_view text)
+{
+    const auto bytes = parse(text);
+    return bytes && (*bytes)[0] == 127;
+}
+
 std::string format(const in_addr& address)
 {
     return format(bytesOf(address));

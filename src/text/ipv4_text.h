@@ -32,6 +32,9 @@ std::optional<Bytes> parse(std::string_view text);
 /// typed into the dialog have always been read as.
 std::optional<Bytes> parseAsInetAton(std::string_view text);
 
+/// Whether dotted text names this host's loopback network, 127.0.0.0/8.
+bool isLoopback(std::string_view text);
+
 /// Dotted decimal ("0.0.0.0" for zeros).
 std::string format(std::span<const std::uint8_t, 4> bytes);
 

@@ -1,8 +1,7 @@
 #include "ui/search_addresses.h"
 
 #include "net/local_addresses.h"
-
-#include <QHostAddress>
+#include "text/ipv4_text.h"
 
 #include <algorithm>
 
@@ -11,7 +10,7 @@ namespace receiptnet::ui {
 std::vector<std::string> loopbackLast(std::vector<std::string> addresses)
 {
     std::stable_partition(addresses.begin(), addresses.end(), [](const std::string& address) {
-        return !QHostAddress(QString::fromStdString(address)).isLoopback();
+        return !ipv4::isLoopback(address);
     });
     return addresses;
 }

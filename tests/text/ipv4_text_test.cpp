@@ -79,5 +79,13 @@ TEST(FormsTest, SocketAddressHoldsTheBytesAndPortInNetworkOrder)
     EXPECT_EQ(ntohl(socket.sin_addr.s_addr), 0xC0A80132u);
 }
 
+TEST(FormsTest, LoopbackIsTheWhole127Network)
+{
+    for (const char* address : {"127.0.0.1", "127.255.0.9"})
+        EXPECT_TRUE(isLoopback(address)) << address;
+    for (const char* address : {"128.0.0.1", "10.127.0.1", "0127.0.0.1", "", "localhost"})
+        EXPECT_FALSE(isLoopback(address)) << address;
+}
+
 } // namespace
 } // namespace receiptnet::ipv4
