@@ -1,7 +1,7 @@
 // How long the renderer takes, and how much memory it holds at its peak: a
 // typical receipt, a point-of-sale encoder's receipt with a QR code and a
-// PDF417, the largest QR code, a 1 MiB job, and a tall photo made into a
-// picture job. Times are the steady state after a warm-up (the glyphs drawn,
+// PDF417, the largest QR code, a 1 MiB job, a typical receipt's PNG, and a
+// tall photo made into a picture job. Times are the steady state after a warm-up (the glyphs drawn,
 // the allocator's pools grown); the whole command's time, start-up included,
 // is for timing the program itself. Peak memory is the process's own
 // high-water mark of resident memory (getrusage), reset before each
@@ -12,9 +12,10 @@
 #include "job_sources/picture_to_job.h"
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
+#include "render/paper_png.h"
 #include "render/receipt_renderer.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -97,9 +98,9 @@ void runRender(benchmark::State& state, const ByteString& job)
     const long base = resetPeak();
     int rows = 0;
     for (auto _ : state) {
-        const auto receipt = render::renderReceipt(job);
-        rows = receipt.picture.height();
-        benchmark::DoNotOptimize(receipt.picture.constBits());
+        const auto receipt = render::drawReceipt(job);
+        rows = receipt.paper.length();
+        benchmark::DoNotOptimize(receipt.paper.rowAt(0));
     }
     state.counters["job_KiB"] = double(job.size()) / 1024;
     state.counters["paper_rows"] = rows;
@@ -130,6 +131,23 @@ void BM_QrCodeVersion40(benchmark::State& state)
 void BM_OneMebibyteOfReceipts(benchmark::State& state)
 {
     runRender(state, repeatedTo(typicalReceipt(), 1 << 20));
+}
+
+// The typical receipt's paper written as a PNG, what a preview does after
+// drawing.
+void BM_TypicalReceiptPng(benchmark::State& state)
+{
+    const auto receipt = render::drawReceipt(typicalReceipt());
+    const long base = resetPeak();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const ByteString png = render::paperPng(receipt.paper);
+        size = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_KiB"] = double(size) / 1024;
+    state.counters["paper_rows"] = receipt.paper.length();
+    state.counters["peak_MiB"] = peakAboveMiB(base);
 }
 
 // A megabyte of commands that print nothing: every byte is read.
@@ -192,6 +210,7 @@ BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarm
 BENCHMARK(BM_ReceiptWithQrCodeAndPdf417)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_QrCodeVersion40)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_TypicalReceiptPng)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_OneMebibyteOfStatusRequests)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_PictureJob512x4000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_ThresholdPictureJob512x4000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
@@ -201,9 +220,7 @@ BENCHMARK(BM_PictureJob3000x4000Photo)->Unit(benchmark::kMillisecond)->MinWarmUp
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,6 +16,8 @@ packages=(
   desktop-file-utils dpkg-dev file
   # The receipt renderer's barcodes and 2D symbols.
   libzint-dev
+  # The previews' PNG files.
+  zlib1g-dev
   # An independent barcode decoder for the receipt renderer's tests.
   zbar-tools
 )

@@ -30,25 +30,10 @@ void Paper::fill(int x, int y, int width, int height, Ink ink)
         std::memset(this->row(row) + left, int(ink), std::size_t(right - left));
 }
 
-QImage Paper::takeImage()
+void Paper::clear()
 {
-    QImage image(kWidth, std::max(length_, 1), QImage::Format_Indexed8);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(31, 78, 158)});
-    // Every row is copied over, so only paper never fed needs clearing. The
-    // blocks go all at once after the copy: letting each go as soon as it
-    // was copied made the next receipt's drawing ten times slower (glibc
-    // handed the heap back and the next paper faulted it in again).
-    if (length_ == 0)
-        image.fill(0);
-    for (int y = 0; y < length_; ++y)
-        std::memcpy(image.scanLine(y), row(y), kWidth);
     blocks_.clear();
     length_ = 0;
-    // 180 dpi, so that viewers show the receipt at its printed size.
-    const int dotsPerMetre = int(kDotsPerInch / 0.0254 + 0.5);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    return image;
 }
 
 } // namespace receiptnet::render

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,12 +11,21 @@ namespace receiptnet::render {
 /// nobody mistakes them for print).
 enum class Ink : std::uint8_t { None, Black, Note };
 
+/// How each Ink looks in a picture of the paper, in the order of its values.
+struct InkColour {
+    std::uint8_t red, green, blue;
+};
+inline constexpr std::array<InkColour, 3> kInkColours{{{255, 255, 255}, {0, 0, 0}, {31, 78, 158}}};
+
 /// The roll of an 80 mm printer seen as dots: 512 across the print area at
 /// 180 dpi, and as long as the job feeds, up to a cap.
 class Paper {
 public:
     static constexpr int kWidth = 512;
     static constexpr int kDotsPerInch = 180;
+    /// The same in the unit picture files use, so that viewers show the
+    /// receipt at its printed size.
+    static constexpr int kDotsPerMetre = int(kDotsPerInch / 0.0254 + 0.5);
     /// 2 m of paper: no receipt is longer, and a hostile job cannot make the
     /// picture (512 x 14173 dots, 7 MB) any larger.
     static constexpr int kMaxLength = 14173;
@@ -39,9 +47,14 @@ public:
     /// Marks a rectangle, clipped like set().
     void fill(int x, int y, int width, int height, Ink ink);
 
-    /// The paper as a picture: white paper, black print, blue notes. The
-    /// paper is left empty, its memory given back.
-    QImage takeImage();
+    /// Row `y` of the fed length, kWidth dots (Ink values), for writing the
+    /// paper out as a picture.
+    const std::uint8_t* rowAt(int y) const { return row(y); }
+    /// Empties the paper and gives its memory back, all at once: letting
+    /// each block go as soon as it was copied made the next receipt's
+    /// drawing ten times slower (glibc handed the heap back and the next
+    /// paper faulted it in again).
+    void clear();
 
 private:
     // The roll grows in blocks of rows that never move, so a long receipt

@@ -1,26 +1,18 @@
 #include "render/receipt_png.h"
 
 #include "job_sources/job_file.h"
+#include "render/paper_png.h"
 #include "render/receipt_renderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 namespace receiptnet::render {
-namespace {
-
-// Qt takes 0-100 and hands zlib value * 9 / 91, so this is zlib's level 3.
-// On a 512 x 1579 receipt, mostly white, it wrote 18.9 KB in 2.7-3.9 ms of
-// CPU where Qt's default (level 6) wrote 16.4 KB in 6.1-8.9 ms; level 1
-// saved nothing more in time and wrote 30 KB.
-constexpr int kPngCompression = 31;
-
-} // namespace
 
 QString pictureBeside(const QString& jobPath)
 {
@@ -31,11 +23,14 @@ QString pictureBeside(const QString& jobPath)
 
 std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath)
 {
-    RenderedReceipt receipt = renderReceipt(job);
-    QImageWriter writer(pngPath, "png");
-    writer.setCompression(kPngCompression);
-    if (!writer.write(receipt.picture))
-        throw std::runtime_error("cannot write " + pngPath.toStdString() + ": " + writer.errorString().toStdString());
+    DrawnReceipt receipt = drawReceipt(job);
+    const ByteString png = paperPng(receipt.paper);
+    QFile file(pngPath);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(png.data(), qint64(png.size())) == qint64(png.size());
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        throw std::runtime_error("cannot write " + pngPath.toStdString() + ": " + file.errorString().toStdString());
     return std::move(receipt.notes);
 }
 

@@ -3,7 +3,7 @@
 // The pictures of jobs as PNG files, for the command line and the simulated
 // printers alike.
 
-#include "render/rendered_receipt.h"
+#include "render/render_note.h"
 
 #include <QString>
 

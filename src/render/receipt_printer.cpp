@@ -421,11 +421,11 @@ void ReceiptPrinter::drawerPulse(int pin, int onMs, int offMs)
          std::to_string(offMs) + " ms off");
 }
 
-RenderedReceipt ReceiptPrinter::finish()
+DrawnReceipt ReceiptPrinter::finish()
 {
     if (!line_.empty() && !stopped_)
         note(std::to_string(line_.size()) + " characters wait in the printer for a line feed: not printed yet");
-    return {paper_.takeImage(), std::move(notes_)};
+    return {std::move(paper_), std::move(notes_)};
 }
 
 } // namespace receiptnet::render

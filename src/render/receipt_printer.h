@@ -8,7 +8,7 @@
 #include "render/barcode_symbols.h"
 #include "render/glyph_cache.h"
 #include "render/paper.h"
-#include "render/rendered_receipt.h"
+#include "render/receipt_renderer.h"
 #include "render/symbol_settings.h"
 #include "text/code_tables.h"
 
@@ -98,7 +98,7 @@ public:
 
     /// Ends the job: what is left in the line buffer stays there, as in the
     /// printer, and is named in a note.
-    RenderedReceipt finish();
+    DrawnReceipt finish();
 
 private:
     struct LineItem {

@@ -18,7 +18,7 @@ constexpr std::uint8_t kFirstPrintable = 0x20;
 
 } // namespace
 
-RenderedReceipt renderReceipt(std::string_view job)
+DrawnReceipt drawReceipt(std::string_view job)
 {
     const auto bytes = asBytes(job);
     ReceiptPrinter printer;

@@ -1,15 +1,23 @@
 #pragma once
 
-#include "render/rendered_receipt.h"
+#include "render/paper.h"
+#include "render/render_note.h"
 
 #include <string_view>
+#include <vector>
 
 namespace receiptnet::render {
+
+/// A job as the printer would print it: the paper and what it does not say.
+struct DrawnReceipt {
+    Paper paper;
+    std::vector<RenderNote> notes;
+};
 
 /// Reads a job's bytes as an 80 mm printer of this family would and draws
 /// the paper. Never throws on any bytes: what cannot be drawn becomes a
 /// note, a command whose length cannot be known ends the rendering, and the
 /// paper stops at 2 m.
-RenderedReceipt renderReceipt(std::string_view job);
+DrawnReceipt drawReceipt(std::string_view job);
 
 } // namespace receiptnet::render

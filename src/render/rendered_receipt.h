@@ -1,24 +1,29 @@
 #pragma once
 
+// A drawn receipt as a QImage, for the tests, the benchmarks and anything
+// else that looks at it through Qt Gui.
+
+#include "render/paper.h"
+#include "render/render_note.h"
+
 #include <QImage>
 
-#include <cstddef>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace receiptnet::render {
 
-/// Something about the job that the picture alone does not say: a command
-/// drawn only as a note, one that was not drawn, or why rendering stopped.
-struct RenderNote {
-    std::size_t offset; ///< where the command starts in the job
-    std::string text;
-};
-
 /// A job as the printer would print it.
 struct RenderedReceipt {
-    QImage picture; ///< 512 dots wide, one pixel a dot, 180 dpi
+    QImage picture; ///< 512 dots wide, one pixel a dot, 180 dpi; colour indices are Ink values
     std::vector<RenderNote> notes;
 };
+
+/// drawReceipt's paper as a picture.
+RenderedReceipt renderReceipt(std::string_view job);
+
+/// The paper as a picture: white paper, black print, blue notes. The paper
+/// is left empty, its memory given back.
+QImage takeImage(Paper& paper);
 
 } // namespace receiptnet::render

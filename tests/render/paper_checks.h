@@ -3,7 +3,7 @@
 // Reading a rendered receipt back: where the ink is, what the notes say,
 // what an independent barcode reader makes of it.
 
-#include "render/receipt_renderer.h"
+#include "render/rendered_receipt.h"
 #include "text/byte_string.h"
 
 #include <QImage>

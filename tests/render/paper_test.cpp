@@ -1,36 +1,91 @@
-// The paper handed over as a picture, across the edges of its blocks of rows.
+// The paper handed over as a picture and as a PNG file, across the edges of
+// its blocks of rows.
 
 #include "render/paper.h"
+#include "render/paper_png.h"
+#include "render/rendered_receipt.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace receiptnet::render {
 namespace {
 
-TEST(PaperTest, TakeImageKeepsEveryRowAcrossBlockEdgesAndLeavesThePaperEmpty)
+constexpr int kLengths[] = {0, 1, 127, 128, 129, 300};
+
+// A dot in the first and last row and a note in a middle one; all else must
+// come out white, however the memory was used before.
+Paper markedPaper(int length)
 {
-    for (const int length : {0, 1, 127, 128, 129, 300}) {
-        Paper paper;
-        paper.feedTo(length);
-        // A dot in the first and last row and a note in a middle one; all
-        // else must come out white, however the memory was used before.
-        paper.set(0, 0, Ink::Black);
-        paper.set(Paper::kWidth - 1, length - 1, Ink::Black);
-        paper.set(7, length / 2, Ink::Note);
-        const QImage image = paper.takeImage();
-        ASSERT_EQ(image.height(), std::max(length, 1)) << length;
-        int inked = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                inked += image.pixelIndex(x, y) != 0;
-        EXPECT_EQ(inked, length == 0 ? 0 : 3) << length;
-        if (length > 0) {
-            EXPECT_EQ(image.pixelIndex(0, 0), int(Ink::Black)) << length;
-            EXPECT_EQ(image.pixelIndex(Paper::kWidth - 1, length - 1), int(Ink::Black)) << length;
-        }
+    Paper paper;
+    paper.feedTo(length);
+    paper.set(0, 0, Ink::Black);
+    paper.set(Paper::kWidth - 1, length - 1, Ink::Black);
+    paper.set(7, length / 2, Ink::Note);
+    return paper;
+}
+
+// The colour of each dot, as any reader of the picture sees it.
+void expectMarks(const QImage& image, int length)
+{
+    ASSERT_EQ(image.width(), Paper::kWidth) << length;
+    ASSERT_EQ(image.height(), std::max(length, 1)) << length;
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(31, 78, 158);
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            marked += image.pixel(x, y) != white;
+    EXPECT_EQ(marked, length == 0 ? 0 : 3) << length;
+    if (length > 0) {
+        EXPECT_EQ(image.pixel(0, 0), black) << length;
+        EXPECT_EQ(image.pixel(Paper::kWidth - 1, length - 1), black) << length;
+        EXPECT_EQ(image.pixel(7, length / 2), blue) << length;
+    }
+    EXPECT_EQ(image.dotsPerMeterX(), Paper::kDotsPerMetre) << length;
+    EXPECT_EQ(image.dotsPerMeterY(), Paper::kDotsPerMetre) << length;
+}
+
+TEST(PaperTest, TakeImageKeepsEveryRowAndLeavesThePaperEmpty)
+{
+    for (const int length : kLengths) {
+        Paper paper = markedPaper(length);
+        expectMarks(takeImage(paper), length);
         EXPECT_EQ(paper.length(), 0) << length;
         EXPECT_EQ(paper.at(0, 0), Ink::None) << length;
     }
+}
+
+TEST(PaperTest, PngReadsBackAsThePaper)
+{
+    for (const int length : kLengths) {
+        const ByteString png = paperPng(markedPaper(length));
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG")) << length;
+        expectMarks(image, length);
+    }
+}
+
+// The longest paper, every dot inked in a pattern that defeats compression,
+// still comes back whole: the compressed rows span many output buffers.
+TEST(PaperTest, PngOfTheLongestNoisyPaperReadsBackWhole)
+{
+    Paper paper;
+    paper.feedTo(Paper::kMaxLength);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < Paper::kMaxLength; ++y)
+        for (int x = 0; x < Paper::kWidth; ++x) {
+            state = state * 1103515245u + 12345u;
+            paper.set(x, y, Ink((state >> 16) % 3));
+        }
+    const ByteString png = paperPng(paper);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG"));
+    ASSERT_EQ(image.height(), Paper::kMaxLength);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(31, 78, 158)};
+    for (const int y : {0, 1, 4096, Paper::kMaxLength - 1})
+        for (int x = 0; x < Paper::kWidth; ++x)
+            ASSERT_EQ(image.pixel(x, y), colours[int(paper.at(x, y))]) << x << "," << y;
 }
 
 } // namespace
