@@ -5,8 +5,8 @@
 namespace receiptnet::cli {
 
 /// A subcommand: takes its own arguments (after its name) and returns the
-/// process exit code. Runs with a QCoreApplication already in place (a
-/// QGuiApplication for those that draw receipts).
+/// process exit code. Runs with a QCoreApplication already in place;
+/// print --image loads the picture module (picture_module.h).
 using CommandFunction = int (*)(const QStringList& arguments);
 
 int runDiscover(const QStringList& arguments);

@@ -1,14 +1,9 @@
 #include "file_job_options.h"
 
-#include "decoder_messages.h"
+#include "picture_module.h"
 
 #include "job_sources/job_file.h"
-#include "job_sources/picture_to_job.h"
-#include "render/paper.h"
 #include "render/receipt_png.h"
-
-#include <QFile>
-#include <QImageReader>
 
 #include <cstdio>
 #include <stdexcept>
@@ -19,20 +14,6 @@ namespace {
 // 576 dots is the widest print area of this family's 80 mm printers;
 // anything wider would fall off the paper.
 constexpr uint kMaxPictureWidth = 576;
-
-// On failure, `why` says what the reader and the decoder said.
-QImage readPicture(QFile& file, std::string& why)
-{
-    const DecoderMessages decoder;
-    QImageReader reader(&file);
-    reader.setAutoTransform(true); // photos stand the way the camera held them
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        const std::string said = decoder.text();
-        why = reader.errorString().toStdString() + (said.empty() ? "" : " (" + said + ")");
-    }
-    return picture;
-}
 
 std::optional<int> refuse(const char* message)
 {
@@ -92,21 +73,10 @@ std::optional<int> FileJobOptions::read(const QCommandLineParser& parser, std::o
             job = job_sources::readJobFile(parser.value(file_));
         if (!parser.isSet(image_))
             return std::nullopt;
-        // Opened here rather than by the reader, which calls every file it
-        // cannot open "not found": the system's reason (no permission, a
-        // folder) is the one worth showing.
-        const std::string path = parser.value(image_).toStdString();
-        QFile file(parser.value(image_));
-        if (!file.open(QIODevice::ReadOnly))
-            return fail("cannot read the picture " + path + ": " + file.errorString().toStdString());
-        std::string failure;
-        const QImage picture = readPicture(file, failure);
-        if (picture.isNull())
-            return fail("cannot read the picture " + path + ": " + failure);
-        // The paper stops at 2 m; a taller picture is refused rather than cut.
-        if (qint64(picture.height()) * options.width > qint64(render::Paper::kMaxLength) * picture.width())
-            return fail("the picture would print longer than 2 m at that width");
-        job = job_sources::pictureJob(picture, options);
+        auto picture = pictureFunctions().pictureJob(parser.value(image_), options);
+        if (const auto* failure = std::get_if<PictureFailure>(&picture))
+            return fail(failure->why);
+        job = std::move(std::get<ByteString>(picture));
         return std::nullopt;
     } catch (const std::runtime_error& error) {
         return fail(error.what());

@@ -7,11 +7,8 @@
 #include "program/runtime_folder.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTextStream>
 
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -40,31 +37,12 @@ int usage(FILE* to)
     return to == stdout ? 0 : 2;
 }
 
-// Drawing a receipt needs Qt's platform layer for the glyphs; the other
-// commands stay on QCoreApplication and need no platform at all.
-bool drawsReceipts(int argc, char** argv)
-{
-    if (argc > 1 && std::string_view(argv[1]) == "preview")
-        return true;
-    for (int i = 2; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with("--preview"))
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     receiptnet::program::useRuntimeFolderQuietly();
-    std::unique_ptr<QCoreApplication> app;
-    if (drawsReceipts(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("receiptnet-cli");
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -1,21 +1,12 @@
 #pragma once
 
+#include "job_sources/picture_options.h"
 #include "printing/packed_dots.h"
 #include "text/byte_string.h"
 
 #include <QImage>
 
-#include <cstdint>
-#include <optional>
-
 namespace receiptnet::job_sources {
-
-/// How a picture becomes dots: Floyd-Steinberg dithering, or a plain
-/// brightness threshold when one is given.
-struct PictureOptions {
-    int width = 512;                       ///< dots across; the height keeps the proportions
-    std::optional<std::uint8_t> threshold; ///< grey levels below it print
-};
 
 /// The picture scaled to `width` dots across, transparent parts on white
 /// paper, in grey levels. An empty picture gives an empty one.

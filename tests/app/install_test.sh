@@ -21,4 +21,13 @@ file "$icon" | grep -q 'PNG image data, 256 x 256' || { echo "no 256 x 256 PNG i
 QT_QPA_PLATFORM=offscreen "$prefix/bin/receiptnet" --help | grep -q -- '--demo'
 "$prefix/bin/receiptnet-cli" --help | grep -q discover
 "$prefix/bin/receiptnet-sim" --help | grep -q -- '--printers'
+# The command line finds its picture module where it was installed: the
+# picture is read (and found missing) before any printer is asked.
+if "$prefix/bin/receiptnet-cli" print --printer 127.0.0.1 --image "$prefix/missing.png" 2>"$prefix/err"; then
+  echo "print --image of a missing picture succeeded" >&2; exit 1
+fi
+grep -q 'cannot read the picture' "$prefix/err" || { cat "$prefix/err" >&2; exit 1; }
+printf 'receiptnet\n' >"$prefix/job.bin"
+"$prefix/bin/receiptnet-cli" preview "$prefix/job.bin" >/dev/null
+file "$prefix/job.png" | grep -q 'PNG image data, 512 x' || { echo "the installed command line drew no preview" >&2; exit 1; }
 echo "installed and started from $prefix"

@@ -30,6 +30,9 @@ for program in receiptnet receiptnet-cli receiptnet-sim; do
   size=$(stat -c %s "$path")
   check "$program is stripped to its code ($size bytes)" test "$size" -lt "$largest_program"
 done
+module=$(find "$work/root/usr/lib" -name receiptnet-cli-pictures.so)
+check "the command line's picture module is in the package" test -n "$module"
+check "and carries no debug information" bash -c "! readelf -S '$module' | grep -q '\.debug_'"
 check "the README is in the package" test -f "$work/root/usr/share/doc/receiptnet/README.md"
 
 [ "$failures" -eq 0 ]

@@ -91,4 +91,19 @@ locked.png|Permission denied
 missing.png|No such file
 ROWS
 
+# Reading pictures lives in a module that only print --image loads: without
+# it that says so in one line, and the rest work on, previews included.
+mkdir "$work/alone"
+cp "$cli" "$work/alone/"
+"$work/alone/receiptnet-cli" print --printer 127.0.0.2 --image "$work/receipt.png" >/dev/null 2>"$work/err"
+check "print --image without the picture module: exit 1" test $? -eq 1
+check "and one line naming the module" \
+  bash -c "[ \$(wc -l <'$work/err') -eq 1 ] && grep -q '^receiptnet-cli print: cannot load the picture module: .*receiptnet-cli-pictures.so' '$work/err'"
+"$work/alone/receiptnet-cli" preview "$work/receipt.bin" -o "$work/alone.png" >/dev/null 2>&1
+check "preview needs no module" cmp -s "$work/alone.png" "$work/receipt.png"
+jobs_before=$(ls "$work"/jobs/*.bin | wc -l)
+"$work/alone/receiptnet-cli" print --printer 127.0.0.2 --file "$work/receipt.bin" >/dev/null 2>&1
+check "print --file needs no module" test $? -eq 0
+check "and the printer got the job" test "$(ls "$work"/jobs/*.bin | wc -l)" -eq $((jobs_before + 1))
+
 [ "$failures" -eq 0 ]
