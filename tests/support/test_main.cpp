@@ -2,7 +2,7 @@
 // of program (see receiptnet_add_test): the application object the code
 // under test needs, and for programs that open sockets the check that
 // nothing can leave this machine.
-//   RECEIPTNET_TEST_APPLICATION  QCoreApplication, QGuiApplication or QApplication
+//   RECEIPTNET_TEST_APPLICATION  QCoreApplication or QApplication
 //   RECEIPTNET_TEST_PRIVATE_NETWORK  1 when the program opens sockets
 
 #include "sim/private_network.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (RECEIPTNET_TEST_PRIVATE_NETWORK)
         receiptnet::sim::requirePrivateNetwork();
-    // Windows and glyphs need a platform; the offscreen one needs no display
+    // Windows need a platform; the offscreen one needs no display
     // and shows nothing.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
