@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace receiptnet::render {
 
@@ -9,8 +10,21 @@ bool Paper::feedTo(int rows)
 {
     const bool fits = rows <= kMaxLength;
     rows = std::min(rows, kMaxLength);
-    while (int(blocks_.size()) * kBlockRows < rows)
-        blocks_.emplace_back(std::size_t(kBlockRows) * kWidth, std::uint8_t(Ink::None));
+    constexpr std::size_t kBlockBytes = std::size_t(kBlockRows) * kWidth;
+    static_assert(int(Ink::None) == 0);
+    while (int(blocks_.size()) * kBlockRows < rows) {
+        Block block;
+        if (spareBlocks_.empty()) {
+            block.reset(static_cast<std::uint8_t*>(std::calloc(kBlockBytes, 1)));
+            if (!block)
+                throw std::bad_alloc();
+        } else {
+            block = std::move(spareBlocks_.back());
+            spareBlocks_.pop_back();
+            std::memset(block.get(), int(Ink::None), kBlockBytes);
+        }
+        blocks_.push_back(std::move(block));
+    }
     length_ = std::max(length_, rows);
     return fits;
 }
@@ -30,8 +44,13 @@ void Paper::fill(int x, int y, int width, int height, Ink ink)
         std::memset(this->row(row) + left, int(ink), std::size_t(right - left));
 }
 
+thread_local std::vector<Paper::Block> Paper::spareBlocks_;
+
 void Paper::clear()
 {
+    for (Block& block : blocks_)
+        if (spareBlocks_.size() < kSpareBlocks)
+            spareBlocks_.push_back(std::move(block));
     blocks_.clear();
     length_ = 0;
 }

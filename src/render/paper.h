@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace receiptnet::render {
@@ -21,6 +23,11 @@ inline constexpr std::array<InkColour, 3> kInkColours{{{255, 255, 255}, {0, 0, 0
 /// 180 dpi, and as long as the job feeds, up to a cap.
 class Paper {
 public:
+    Paper() = default;
+    ~Paper() { clear(); }
+    Paper(Paper&&) noexcept = default;
+    Paper& operator=(Paper&&) noexcept = default;
+
     static constexpr int kWidth = 512;
     static constexpr int kDotsPerInch = 180;
     /// The same in the unit picture files use, so that viewers show the
@@ -50,10 +57,8 @@ public:
     /// Row `y` of the fed length, kWidth dots (Ink values), for writing the
     /// paper out as a picture.
     const std::uint8_t* rowAt(int y) const { return row(y); }
-    /// Empties the paper and gives its memory back, all at once: letting
-    /// each block go as soon as it was copied made the next receipt's
-    /// drawing ten times slower (glibc handed the heap back and the next
-    /// paper faulted it in again).
+    /// Empties the paper, keeping its memory for the next paper drawn on
+    /// this thread.
     void clear();
 
 private:
@@ -61,13 +66,25 @@ private:
     // is not copied each time it outgrows its memory.
     static constexpr int kBlockRows = 128;
 
-    std::uint8_t* row(int y) { return blocks_[std::size_t(y / kBlockRows)].data() + std::size_t(y % kBlockRows) * kWidth; }
+    std::uint8_t* row(int y) { return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * kWidth; }
     const std::uint8_t* row(int y) const
     {
-        return blocks_[std::size_t(y / kBlockRows)].data() + std::size_t(y % kBlockRows) * kWidth;
+        return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * kWidth;
     }
 
-    std::vector<std::vector<std::uint8_t>> blocks_;
+    struct FreeBlock {
+        void operator()(std::uint8_t* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<std::uint8_t[], FreeBlock>;
+
+    // Blocks of finished papers, kept for the next paper of the same thread
+    // (at most kSpareBlocks): given back to the allocator, their memory went
+    // back to the system, and the next receipt spent three quarters of its
+    // time faulting fresh pages in.
+    static constexpr std::size_t kSpareBlocks = 32; // 2 MiB, a receipt of 4,096 rows
+    static thread_local std::vector<Block> spareBlocks_;
+
+    std::vector<Block> blocks_;
     int length_ = 0;
 };
 

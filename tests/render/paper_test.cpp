@@ -56,6 +56,24 @@ TEST(PaperTest, TakeImageKeepsEveryRowAndLeavesThePaperEmpty)
     }
 }
 
+// Paper is reused from earlier receipts on the same thread; it must come
+// back blank however it was drawn on.
+TEST(PaperTest, NewPaperIsBlankAfterEarlierPapersWereInkedAllOver)
+{
+    for (int round = 0; round < 3; ++round) {
+        {
+            Paper used;
+            used.feedTo(300 + round * 1000);
+            used.fill(0, 0, Paper::kWidth, used.length(), Ink::Black);
+        }
+        Paper paper;
+        paper.feedTo(300 + round * 1000);
+        for (int y = 0; y < paper.length(); ++y)
+            for (int x = 0; x < Paper::kWidth; ++x)
+                ASSERT_EQ(paper.at(x, y), Ink::None) << "round " << round << " at " << x << "," << y;
+    }
+}
+
 TEST(PaperTest, PngReadsBackAsThePaper)
 {
     for (const int length : kLengths) {
