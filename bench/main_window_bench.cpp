@@ -1,6 +1,8 @@
 // The main window's figures: time from process start to the window shown
-// and peak memory, over several runs of a fresh process each; and the event
-// loop's longest stall (the latency of a zero timer) while a thousand
+// and peak memory, over several runs of a fresh process each, against a
+// minimal Qt window (a list and ten buttons) started by the same program in
+// turn, so that both load the same libraries; and the event loop's longest
+// stall (the latency of a zero timer) while a thousand
 // simulated printers answer one search, and while a 1 MiB job is sent.
 //
 // Run inside a private network namespace, on a display or under Xvfb:
@@ -16,6 +18,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -39,6 +43,7 @@ using namespace receiptnet;
 namespace {
 
 constexpr const char* kShowOnce = "--show-once";
+constexpr const char* kShowMinimalOnce = "--show-minimal-once";
 
 std::int64_t monotonicMicroseconds()
 {
@@ -78,6 +83,23 @@ int showOnce(int argc, char** argv)
     return QApplication::exec();
 }
 
+// The yardstick: the least a window with a list and ten buttons costs.
+int showMinimalOnce(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListView(&window);
+    list->setModel(new QStringListModel(&window));
+    layout->addWidget(list);
+    for (int i = 0; i < 10; ++i)
+        layout->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i), &window));
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
+    window.show();
+    return QApplication::exec();
+}
+
 struct Start {
     double milliseconds;
     double peakMegabytes;
@@ -85,7 +107,7 @@ struct Start {
 
 // Spawns this program in show-once mode and reads when it painted; the
 // kernel reports the child's peak resident memory when it is reaped.
-Start startOnce(const char* self)
+Start startOnce(const char* self, const char* mode)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -94,7 +116,7 @@ Start startOnce(const char* self)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* const childArgv[] = {const_cast<char*>(self), const_cast<char*>(kShowOnce), nullptr};
+    char* const childArgv[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
     const std::int64_t started = monotonicMicroseconds();
     pid_t child = 0;
     if (posix_spawn(&child, self, &actions, nullptr, childArgv, environ) != 0)
@@ -201,21 +223,30 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], kShowOnce) == 0)
         return showOnce(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], kShowMinimalOnce) == 0)
+        return showMinimalOnce(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     const std::size_t printers = argc > 2 ? std::size_t(std::atoll(argv[2])) : 1000;
 
-    std::vector<Start> starts;
-    for (int i = 0; i < runs; ++i)
-        starts.push_back(startOnce("/proc/self/exe"));
-    std::vector<double> times;
-    double peak = 0;
-    for (const Start& s : starts) {
-        times.push_back(s.milliseconds);
-        peak = std::max(peak, s.peakMegabytes);
+    // In turn, so that a machine whose speed drifts moves both alike.
+    std::vector<double> windowTimes, minimalTimes, ratios;
+    double windowPeak = 0, minimalPeak = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Start window = startOnce("/proc/self/exe", kShowOnce);
+        const Start minimal = startOnce("/proc/self/exe", kShowMinimalOnce);
+        windowTimes.push_back(window.milliseconds);
+        minimalTimes.push_back(minimal.milliseconds);
+        ratios.push_back(window.milliseconds / minimal.milliseconds);
+        windowPeak = std::max(windowPeak, window.peakMegabytes);
+        minimalPeak = std::max(minimalPeak, minimal.peakMegabytes);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("start to window shown, %d runs: median %.0f ms, slowest %.0f ms; peak memory at most %.1f MB\n",
-                runs, times[times.size() / 2], times.back(), peak);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("start to window shown, %d runs each: median %.0f ms (minimal window %.0f ms), "
+                "median ratio %.2f; peak memory at most %.1f MB (minimal window %.1f MB)\n",
+                runs, median(windowTimes), median(minimalTimes), median(ratios), windowPeak, minimalPeak);
     measureStalls(argc, argv, printers);
     return 0;
 }
