@@ -1,6 +1,6 @@
 #include "sim/settings_watch.h"
 
-#include "protocol/datagram_format.h"
+#include "protocol/ip_flags.h"
 #include "text/cp1252.h"
 
 namespace receiptnet::sim {
@@ -15,13 +15,11 @@ std::string onOff(bool on)
 
 std::string settingsLine(const std::string& addedAs, const VirtualPrinter& printer)
 {
-    using namespace protocol::tcp_ip;
-    const std::uint8_t first = printer.ipFlags & 0xFF;
-    const std::uint8_t second = printer.ipFlags >> 8;
+    const protocol::IpFlagMarks marks = protocol::ipFlagMarks(printer.ipFlags);
     const std::string ipAddress = printer.ipAddress.empty() ? printer.address : printer.ipAddress;
     return addedAs + " settings: answers at " + printer.address + "; address " + ipAddress + " mask "
-           + printer.subnetMask + " gateway " + printer.gateway + "; DHCP " + onOff(!(first & kFixedAddress))
-           + " APIPA " + onOff(second & kApipa) + " PING " + onOff(second & kPing) + "; location \""
+           + printer.subnetMask + " gateway " + printer.gateway + "; DHCP " + onOff(marks.dhcp)
+           + " APIPA " + onOff(marks.apipa) + " PING " + onOff(marks.ping) + "; location \""
            + cp1252::toTerminalLine(printer.location) + "\"; administrator \""
            + cp1252::toTerminalLine(printer.administrator) + "\"";
 }

@@ -1,19 +1,12 @@
 #include "protocol/configuration_changes.h"
 
 #include "protocol/datagram_builder.h"
-#include "protocol/datagram_format.h"
 #include "text/ipv4_text.h"
 
 #include <array>
 
 namespace receiptnet::protocol {
 namespace {
-
-using namespace tcp_ip;
-
-constexpr std::uint16_t kFixedAddressFlag = kFixedAddress;   // first flag byte: the low byte
-constexpr std::uint16_t kApipaFlag = kApipa << 8;            // second flag byte: the high byte
-constexpr std::uint16_t kPingFlag = kPing << 8;
 
 // The three address edits, in the order OK reads them.
 struct AddressEdit {
@@ -42,10 +35,11 @@ bool tcpIpDiffers(const TPrinterInfo& printer, const EditedSettings& edited)
 
 EditedSettings settingsOf(const TPrinterInfo& printer)
 {
+    const IpFlagMarks marks = ipFlagMarks(printer.IPFlags);
     return {
-        .dhcp = (printer.IPFlags & kFixedAddressFlag) == 0,
-        .apipa = (printer.IPFlags & kApipaFlag) != 0,
-        .ping = (printer.IPFlags & kPingFlag) != 0,
+        .dhcp = marks.dhcp,
+        .apipa = marks.apipa,
+        .ping = marks.ping,
         .ipAddress = printer.IPAddress,
         .subnetMask = printer.SubnetMask,
         .gateway = printer.Gateway,

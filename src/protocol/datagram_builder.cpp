@@ -60,18 +60,6 @@ ByteString buildAdministratorSet(std::string_view administrator)
     return buildTextSet(cmdAdministrator, administrator);
 }
 
-std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping)
-{
-    using namespace tcp_ip;
-    std::uint8_t second = 0;
-    if (dhcp)
-        second |= kDhcpOn | (apipa ? kApipa : 0);
-    if (ping)
-        second |= kPing;
-    const std::uint8_t first = dhcp ? 0 : kFixedAddress;
-    return static_cast<std::uint16_t>(first | second << 8);
-}
-
 ByteString buildTcpIpSet(const TcpIpSettings& settings)
 {
     using namespace tcp_ip;

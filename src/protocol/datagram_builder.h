@@ -4,6 +4,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "protocol/ip_flags.h"
 #include "text/ipv4_text.h"
 
 #include <string_view>
@@ -37,10 +38,6 @@ struct TcpIpSettings {
     ipv4::Bytes subnetMask{};
     ipv4::Bytes gateway{};
 };
-
-/// The 16-bit flag value the check boxes stand for: the first flag byte is its
-/// low byte, the second its high byte, as the record's IPFlags holds them.
-std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping);
 
 /// The 35-byte TCP/IP set.
 ByteString buildTcpIpSet(const TcpIpSettings& settings);
