@@ -26,7 +26,8 @@ struct RecordField {
     friend bool operator==(const RecordField&, const RecordField&) = default;
 };
 
-/// Every field discovery fills, in the record's order.
+/// Every field discovery fills: identity first, the settings a configuration
+/// can change last, as listings and exports show them.
 std::vector<RecordField> recordFields(const TPrinterInfo& printer);
 
 } // namespace receiptnet::discovery

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/printer_settings.h"
 #include "text/byte_string.h"
 
 #include <cstdint>
@@ -12,8 +13,11 @@ namespace receiptnet {
 /// Everything known about one printer address that has answered. A plain bag
 /// of fields: discovery fills them, the configuration sequence keeps its
 /// progress here, the windows read them. Texts are the printer's raw bytes.
-/// The field order is the one the windows and exports rely on.
-struct TPrinterInfo {
+/// The settings a configuration can change come from PrinterSettings and
+/// read as the record's own fields (printer.IPAddress); where settings are
+/// asked for, a record gives those it holds. Listings and exports follow
+/// recordFields' order, not the order of declaration.
+struct TPrinterInfo : PrinterSettings {
     std::string LocalIP; // our interface address the printer was found through
     std::string IP;      // the printer's address: the registry key; change it only through PrinterRegistry
     ByteString SerialNumber;
@@ -24,12 +28,6 @@ struct TPrinterInfo {
     std::uint8_t PrinterType = 0;
     std::uint8_t ROMVersion = 0;
     ByteString ModelName;
-    std::uint16_t IPFlags = 0; // low byte the first flag byte, high byte the second
-    std::string IPAddress;
-    std::string SubnetMask;
-    std::string Gateway;
-    ByteString Location;
-    ByteString Administrator;
     std::optional<std::vector<ByteString>> PendingChanges; // set datagrams of a running configuration
     std::int32_t ConfigStep = 0;
     std::int32_t ChangeIndex = 0;
