@@ -17,6 +17,7 @@
 #include "protocol/configuration_changes.h"
 #include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
+#include "protocol/ip_flags.h"
 #include "protocol/received_datagram.h"
 #include "protocol/reply_effects.h"
 #include "protocol/reply_handler.h"
@@ -262,21 +263,23 @@ int runConfigure(const QStringList& arguments)
         const std::size_t row = *rowOf(registry, printer);
         TPrinterInfo& record = registry.at(row);
 
-        // 2. The changes, as the dialog's OK builds them from the edits.
-        protocol::EditedSettings edited = protocol::settingsOf(record);
+        // 2. The changes, as the dialog's OK builds them from the edits: the
+        // record's settings with the options in their place, the flags made
+        // from the check marks the dialog would show and the options given.
+        PrinterSettings edited = record;
         if (parser.isSet(locationOption))
-            edited.location = cp1252::fromUtf8(parser.value(locationOption).toStdString());
+            edited.Location = cp1252::fromUtf8(parser.value(locationOption).toStdString());
         if (parser.isSet(administratorOption))
-            edited.administrator = cp1252::fromUtf8(parser.value(administratorOption).toStdString());
-        edited.dhcp = dhcp.value_or(edited.dhcp);
-        edited.apipa = apipa.value_or(edited.apipa);
-        edited.ping = ping.value_or(edited.ping);
+            edited.Administrator = cp1252::fromUtf8(parser.value(administratorOption).toStdString());
+        const protocol::IpFlagMarks shown = protocol::ipFlagMarks(record.IPFlags);
+        edited.IPFlags = protocol::composeIpFlags(dhcp.value_or(shown.dhcp), apipa.value_or(shown.apipa),
+                                                  ping.value_or(shown.ping));
         if (parser.isSet(ipOption))
-            edited.ipAddress = parser.value(ipOption).toStdString();
+            edited.IPAddress = parser.value(ipOption).toStdString();
         if (parser.isSet(maskOption))
-            edited.subnetMask = parser.value(maskOption).toStdString();
+            edited.SubnetMask = parser.value(maskOption).toStdString();
         if (parser.isSet(gatewayOption))
-            edited.gateway = parser.value(gatewayOption).toStdString();
+            edited.Gateway = parser.value(gatewayOption).toStdString();
         auto outcome = protocol::buildChanges(record, edited);
         if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
             std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());

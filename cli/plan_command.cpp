@@ -17,6 +17,7 @@
 #include "net/local_addresses.h"
 #include "net/socket_error.h"
 #include "protocol/field_codec.h"
+#include "protocol/ip_flags.h"
 #include "rollout/address_checks.h"
 #include "rollout/csv_records.h"
 #include "rollout/plan_matching.h"
@@ -75,23 +76,26 @@ std::string onOff(bool on)
 }
 
 // Each setting that differs, as "what: before -> after".
-std::vector<std::string> differences(const protocol::EditedSettings& before, const protocol::EditedSettings& after)
+std::vector<std::string> differences(const PrinterSettings& before, const PrinterSettings& after)
 {
     std::vector<std::string> out;
     const auto differ = [&](const char* what, const std::string& from, const std::string& to) {
         if (from != to)
             out.push_back(std::string(what) + ": " + from + " -> " + to);
     };
-    differ("location", quoted(before.location), quoted(after.location));
-    differ("administrator", quoted(before.administrator), quoted(after.administrator));
-    differ("address", before.ipAddress, after.ipAddress);
-    differ("mask", before.subnetMask, after.subnetMask);
-    differ("gateway", before.gateway, after.gateway);
-    differ("dhcp", onOff(before.dhcp), onOff(after.dhcp));
+    differ("location", quoted(before.Location), quoted(after.Location));
+    differ("administrator", quoted(before.Administrator), quoted(after.Administrator));
+    differ("address", before.IPAddress, after.IPAddress);
+    differ("mask", before.SubnetMask, after.SubnetMask);
+    differ("gateway", before.Gateway, after.Gateway);
+    // The flags as their check marks, as the dialog shows them.
+    const protocol::IpFlagMarks was = protocol::ipFlagMarks(before.IPFlags);
+    const protocol::IpFlagMarks will = protocol::ipFlagMarks(after.IPFlags);
+    differ("dhcp", onOff(was.dhcp), onOff(will.dhcp));
     // APIPA is only sent with DHCP on.
-    if (after.dhcp)
-        differ("apipa", onOff(before.apipa), onOff(after.apipa));
-    differ("ping", onOff(before.ping), onOff(after.ping));
+    if (will.dhcp)
+        differ("apipa", onOff(was.apipa), onOff(will.apipa));
+    differ("ping", onOff(was.ping), onOff(will.ping));
     return out;
 }
 
@@ -130,7 +134,7 @@ RowReport reportBefore(const rollout::RowPlan& plan, const PrinterRegistry& prin
     case rollout::Verdict::Configure:
         report.outcome = dryRun ? "would change" : "pending";
         report.asAsked = dryRun;
-        report.changes = differences(protocol::settingsOf(printers.at(plan.printer)), plan.edited);
+        report.changes = differences(printers.at(plan.printer), plan.edited);
         if (plan.outsideSubnet)
             report.warning = subnetWarning(printers.at(plan.printer), *plan.newAddress);
         return report;

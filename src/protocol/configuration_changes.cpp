@@ -10,45 +10,29 @@ namespace {
 
 // The three address edits, in the order OK reads them.
 struct AddressEdit {
-    std::string EditedSettings::*text;
-    std::string TPrinterInfo::*stored;
+    std::string PrinterSettings::*text;
     RefusedField field;
 };
 
 constexpr std::array<AddressEdit, 3> kAddressEdits{{
-    {&EditedSettings::ipAddress, &TPrinterInfo::IPAddress, RefusedField::IPAddress},
-    {&EditedSettings::subnetMask, &TPrinterInfo::SubnetMask, RefusedField::SubnetMask},
-    {&EditedSettings::gateway, &TPrinterInfo::Gateway, RefusedField::Gateway},
+    {&PrinterSettings::IPAddress, RefusedField::IPAddress},
+    {&PrinterSettings::SubnetMask, RefusedField::SubnetMask},
+    {&PrinterSettings::Gateway, RefusedField::Gateway},
 }};
 
-bool tcpIpDiffers(const TPrinterInfo& printer, const EditedSettings& edited)
+bool tcpIpDiffers(const PrinterSettings& held, const PrinterSettings& edited)
 {
-    if (composeIpFlags(edited.dhcp, edited.apipa, edited.ping) != printer.IPFlags)
+    if (edited.IPFlags != held.IPFlags)
         return true;
     for (const AddressEdit& edit : kAddressEdits)
-        if (edited.*edit.text != printer.*edit.stored)
+        if (edited.*edit.text != held.*edit.text)
             return true;
     return false;
 }
 
 } // namespace
 
-EditedSettings settingsOf(const TPrinterInfo& printer)
-{
-    const IpFlagMarks marks = ipFlagMarks(printer.IPFlags);
-    return {
-        .dhcp = marks.dhcp,
-        .apipa = marks.apipa,
-        .ping = marks.ping,
-        .ipAddress = printer.IPAddress,
-        .subnetMask = printer.SubnetMask,
-        .gateway = printer.Gateway,
-        .location = printer.Location,
-        .administrator = printer.Administrator,
-    };
-}
-
-std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const EditedSettings& edited)
+std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const PrinterSettings& edited)
 {
     std::array<ipv4::Bytes, kAddressEdits.size()> addresses{};
     for (std::size_t i = 0; i < kAddressEdits.size(); ++i) {
@@ -59,19 +43,20 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
     }
 
     ChangeList changes;
-    if (edited.location != printer.Location)
-        changes.push_back(buildLocationSet(edited.location));
-    if (edited.administrator != printer.Administrator)
-        changes.push_back(buildAdministratorSet(edited.administrator));
+    if (edited.Location != printer.Location)
+        changes.push_back(buildLocationSet(edited.Location));
+    if (edited.Administrator != printer.Administrator)
+        changes.push_back(buildAdministratorSet(edited.Administrator));
     if (tcpIpDiffers(printer, edited)) {
         const auto mac = macFromHex(printer.MACAddress);
         if (!mac)
             return ChangesRefused{RefusedField::MACAddress, RefusalReason::UnknownMAC};
+        const IpFlagMarks marks = ipFlagMarks(edited.IPFlags);
         changes.push_back(buildTcpIpSet({
             .mac = *mac,
-            .dhcp = edited.dhcp,
-            .apipa = edited.apipa,
-            .ping = edited.ping,
+            .dhcp = marks.dhcp,
+            .apipa = marks.apipa,
+            .ping = marks.ping,
             .address = addresses[0],
             .subnetMask = addresses[1],
             .gateway = addresses[2],

@@ -2,12 +2,14 @@
 
 // What OK of the configuration dialog makes of the edited settings: one set
 // datagram per group that differs from the printer's record. The command
-// line builds its changes here too, so both refuse the same edits; each
-// words the refusal in its own language.
+// line and roll-out plans build their changes here too, so all refuse the
+// same edits; each words the refusal in its own language.
 
 #include "protocol/datagram_builder.h"
 #include "protocol/field_codec.h"
+#include "protocol/ip_flags.h"
 #include "registry/printer_info.h"
+#include "registry/printer_settings.h"
 #include "text/byte_string.h"
 
 #include <optional>
@@ -17,24 +19,6 @@
 #include <vector>
 
 namespace receiptnet::protocol {
-
-/// The editable settings as the user left them. Texts are the printer's
-/// 8-bit bytes; addresses are the dotted texts as typed.
-struct EditedSettings {
-    bool dhcp = false;
-    bool apipa = false; // read only when DHCP is on
-    bool ping = false;
-    std::string ipAddress;
-    std::string subnetMask;
-    std::string gateway;
-    ByteString location;
-    ByteString administrator;
-
-    friend bool operator==(const EditedSettings&, const EditedSettings&) = default;
-};
-
-/// The settings a printer's record holds, as the dialog shows them when it opens.
-EditedSettings settingsOf(const TPrinterInfo& printer);
 
 /// The fields whose content can stop OK.
 enum class RefusedField { IPAddress, SubnetMask, Gateway, MACAddress };
@@ -60,7 +44,10 @@ using ChangeList = std::vector<ByteString>;
 /// Compares the edits with the record as it is now and builds the changes,
 /// or refuses: an address, mask or gateway that cannot be read would send
 /// the parser's failure value, and a TCP/IP set for a printer without a
-/// 12-digit MAC address would reach the wrong printer or none.
-std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const EditedSettings& edited);
+/// 12-digit MAC address would reach the wrong printer or none. The edited
+/// addresses are the dotted texts as typed; the edited flags are those the
+/// check marks make (composeIpFlags), and a TCP/IP set carries them as the
+/// marks read them (ipFlagMarks).
+std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const PrinterSettings& edited);
 
 } // namespace receiptnet::protocol

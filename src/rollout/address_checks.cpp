@@ -1,15 +1,15 @@
 #include "rollout/address_checks.h"
 
-#include "protocol/datagram_builder.h"
+#include "protocol/ip_flags.h"
 #include "text/ipv4_text.h"
 
 namespace receiptnet::rollout {
 
-std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::EditedSettings& edited)
+std::optional<std::string> movedTo(const TPrinterInfo& printer, const PrinterSettings& edited)
 {
-    if (edited.dhcp)
+    if (protocol::ipFlagMarks(edited.IPFlags).dhcp)
         return std::nullopt;
-    const auto bytes = ipv4::parseAsInetAton(edited.ipAddress);
+    const auto bytes = ipv4::parseAsInetAton(edited.IPAddress);
     if (!bytes)
         return std::nullopt;
     std::string address = ipv4::format(*bytes);
@@ -18,15 +18,14 @@ std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::
     return address;
 }
 
-bool holdsTcpIp(const TPrinterInfo& printer, const protocol::EditedSettings& asked)
+bool holdsTcpIp(const TPrinterInfo& printer, const PrinterSettings& asked)
 {
     const auto dotted = [](const std::string& text) {
         const auto bytes = ipv4::parseAsInetAton(text);
         return bytes ? ipv4::format(*bytes) : std::string();
     };
-    return printer.IPFlags == protocol::composeIpFlags(asked.dhcp, asked.apipa, asked.ping)
-           && printer.IPAddress == dotted(asked.ipAddress) && printer.SubnetMask == dotted(asked.subnetMask)
-           && printer.Gateway == dotted(asked.gateway);
+    return printer.IPFlags == asked.IPFlags && printer.IPAddress == dotted(asked.IPAddress)
+           && printer.SubnetMask == dotted(asked.SubnetMask) && printer.Gateway == dotted(asked.Gateway);
 }
 
 bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,

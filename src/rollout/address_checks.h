@@ -6,8 +6,8 @@
 // printer already holds makes two printers fight over it.
 
 #include "discovery/local_subnets.h"
-#include "protocol/configuration_changes.h"
 #include "registry/printer_info.h"
+#include "registry/printer_settings.h"
 
 #include <optional>
 #include <string>
@@ -18,11 +18,11 @@ namespace receiptnet::rollout {
 /// The fixed address the edited settings give the printer, dotted as the
 /// printer will hold it, when it is not the one the printer answers at now;
 /// none with DHCP on, an unreadable address or no move.
-std::optional<std::string> movedTo(const TPrinterInfo& printer, const protocol::EditedSettings& edited);
+std::optional<std::string> movedTo(const TPrinterInfo& printer, const PrinterSettings& edited);
 
 /// Whether the record holds the TCP/IP settings the edits asked for (flags,
 /// address, mask and gateway), as a printer's answer at its new address fills it.
-bool holdsTcpIp(const TPrinterInfo& printer, const protocol::EditedSettings& asked);
+bool holdsTcpIp(const TPrinterInfo& printer, const PrinterSettings& asked);
 
 /// Whether the address lies outside the subnet of the interface the printer answered on.
 bool outsideSubnet(const TPrinterInfo& printer, const std::string& address,

@@ -1,5 +1,6 @@
 #include "rollout/plan_matching.h"
 
+#include "protocol/ip_flags.h"
 #include "rollout/address_checks.h"
 
 #include <unordered_map>
@@ -7,17 +8,19 @@
 namespace receiptnet::rollout {
 namespace {
 
-protocol::EditedSettings editedBy(const PlanRow& row, const TPrinterInfo& printer)
+// What the dialog would send with the row's cells typed in: the printer's
+// settings where a cell is empty, its flags as the check marks show them.
+PrinterSettings editedBy(const PlanRow& row, const TPrinterInfo& printer)
 {
-    protocol::EditedSettings edited = protocol::settingsOf(printer);
-    edited.ipAddress = row.address.value_or(edited.ipAddress);
-    edited.subnetMask = row.mask.value_or(edited.subnetMask);
-    edited.gateway = row.gateway.value_or(edited.gateway);
-    edited.dhcp = row.dhcp.value_or(edited.dhcp);
-    edited.apipa = row.apipa.value_or(edited.apipa);
-    edited.ping = row.ping.value_or(edited.ping);
-    edited.location = row.location.value_or(edited.location);
-    edited.administrator = row.administrator.value_or(edited.administrator);
+    PrinterSettings edited = printer;
+    edited.IPAddress = row.address.value_or(edited.IPAddress);
+    edited.SubnetMask = row.mask.value_or(edited.SubnetMask);
+    edited.Gateway = row.gateway.value_or(edited.Gateway);
+    const protocol::IpFlagMarks shown = protocol::ipFlagMarks(printer.IPFlags);
+    edited.IPFlags = protocol::composeIpFlags(row.dhcp.value_or(shown.dhcp), row.apipa.value_or(shown.apipa),
+                                              row.ping.value_or(shown.ping));
+    edited.Location = row.location.value_or(edited.Location);
+    edited.Administrator = row.administrator.value_or(edited.Administrator);
     return edited;
 }
 

@@ -7,6 +7,7 @@
 #include "discovery/local_subnets.h"
 #include "protocol/configuration_changes.h"
 #include "registry/printer_registry.h"
+#include "registry/printer_settings.h"
 #include "rollout/plan_rows.h"
 
 #include <cstddef>
@@ -35,7 +36,7 @@ struct RowPlan {
     PlanRow row{};
     Verdict verdict = Verdict::NotFound;
     std::size_t printer = 0;                    // the registry row, unless NotFound
-    protocol::EditedSettings edited{};          // what the printer is to hold
+    PrinterSettings edited{};                   // what the printer is to hold
     protocol::ChangeList changes{};             // with Configure
     std::optional<std::string> newAddress{};    // a move to this fixed address
     bool outsideSubnet = false;                 // ...outside the subnet it answered on

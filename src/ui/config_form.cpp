@@ -7,6 +7,8 @@
 #include "ui_config_form.h"
 
 #include "protocol/configuration_changes.h"
+#include "protocol/ip_flags.h"
+#include "registry/printer_settings.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
@@ -92,19 +94,19 @@ void TConfigForm::fill(const TPrinterInfo& printer)
     ui_->Edit7->setText(number(printer.ROMVersion));
     ui_->Edit8->setText(fromPrinter(printer.ModelName));
 
-    const protocol::EditedSettings shown = protocol::settingsOf(printer);
-    ui_->CheckBox1->setChecked(shown.dhcp);
-    ui_->CheckBox2->setChecked(shown.apipa);
+    const protocol::IpFlagMarks marks = protocol::ipFlagMarks(printer.IPFlags);
+    ui_->CheckBox1->setChecked(marks.dhcp);
+    ui_->CheckBox2->setChecked(marks.apipa);
     // Set here only: APIPA stays as enabled as it opened, whatever is done
     // with DHCP meanwhile, and its check mark counts at OK either way.
-    ui_->CheckBox2->setEnabled(shown.dhcp);
-    ui_->CheckBox3->setChecked(shown.ping);
+    ui_->CheckBox2->setEnabled(marks.dhcp);
+    ui_->CheckBox3->setChecked(marks.ping);
 
-    ui_->Edit9->setText(QString::fromStdString(shown.ipAddress));
-    ui_->Edit10->setText(QString::fromStdString(shown.subnetMask));
-    ui_->Edit11->setText(QString::fromStdString(shown.gateway));
-    ui_->Edit12->setText(fromPrinter(shown.location));
-    ui_->Edit13->setText(fromPrinter(shown.administrator));
+    ui_->Edit9->setText(QString::fromStdString(printer.IPAddress));
+    ui_->Edit10->setText(QString::fromStdString(printer.SubnetMask));
+    ui_->Edit11->setText(QString::fromStdString(printer.Gateway));
+    ui_->Edit12->setText(fromPrinter(printer.Location));
+    ui_->Edit13->setText(fromPrinter(printer.Administrator));
     // Long texts show from their start, as they are read.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->setCursorPosition(0);
@@ -122,15 +124,17 @@ TConfigForm::FieldControls TConfigForm::controlsOf(protocol::RefusedField field)
 void TConfigForm::Button1Click()
 {
     FChanges.clear();
-    const protocol::EditedSettings edited{
-        .dhcp = ui_->CheckBox1->isChecked(),
-        .apipa = ui_->CheckBox2->isChecked(),
-        .ping = ui_->CheckBox3->isChecked(),
-        .ipAddress = ui_->Edit9->text().toStdString(),
-        .subnetMask = ui_->Edit10->text().toStdString(),
-        .gateway = ui_->Edit11->text().toStdString(),
-        .location = toPrinter(ui_->Edit12->text()),
-        .administrator = toPrinter(ui_->Edit13->text()),
+    // The flags are made from the check marks alone: bits of the printer's
+    // flags they cannot show are not kept, so such a printer gets a TCP/IP
+    // set at the first OK.
+    const PrinterSettings edited{
+        .IPFlags = protocol::composeIpFlags(ui_->CheckBox1->isChecked(), ui_->CheckBox2->isChecked(),
+                                            ui_->CheckBox3->isChecked()),
+        .IPAddress = ui_->Edit9->text().toStdString(),
+        .SubnetMask = ui_->Edit10->text().toStdString(),
+        .Gateway = ui_->Edit11->text().toStdString(),
+        .Location = toPrinter(ui_->Edit12->text()),
+        .Administrator = toPrinter(ui_->Edit13->text()),
     };
     auto outcome = protocol::buildChanges(SelectedPrinter(), edited);
     if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {

@@ -67,10 +67,10 @@ protected:
 
     std::vector<ByteString> changes(bool move)
     {
-        protocol::EditedSettings edited = protocol::settingsOf(registry.at(0));
-        edited.location = "Comptoir";
+        PrinterSettings edited = registry.at(0);
+        edited.Location = "Comptoir";
         if (move)
-            edited.ipAddress = kMovedTo;
+            edited.IPAddress = kMovedTo;
         return std::get<protocol::ChangeList>(protocol::buildChanges(registry.at(0), edited));
     }
 

@@ -43,7 +43,7 @@ constexpr ChangesRefused kUnknownMac{RefusedField::MACAddress, RefusalReason::Un
 struct OkCase {
     const char* name;
     std::function<void(TPrinterInfo&)> record; // how the record differs from discoveredPrinter()
-    std::function<void(EditedSettings&)> edit; // what the user changed in the dialog
+    std::function<void(PrinterSettings&)> edit; // what the user changed
     std::vector<ByteString> expected;
     std::optional<ChangesRefused> refused = std::nullopt;
 };
@@ -56,7 +56,7 @@ TEST_P(OkTest, BuildsTheChangedGroupsInOrderOrRefuses)
     TPrinterInfo printer = discoveredPrinter();
     if (c.record)
         c.record(printer);
-    EditedSettings edited = settingsOf(printer);
+    PrinterSettings edited = printer;
     if (c.edit)
         c.edit(edited);
 
@@ -75,66 +75,68 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OkTest,
     ::testing::Values(
         OkCase{"NothingEdited", nullptr, nullptr, {}},
-        OkCase{"LocationOnly", nullptr, [](EditedSettings& e) { e.location = "Comptoir"; },
+        OkCase{"LocationOnly", nullptr, [](PrinterSettings& e) { e.Location = "Comptoir"; },
                {textSet(3, padded("Comptoir"))}},
         OkCase{"LocationAdministratorGatewayInThatOrder", nullptr,
-               [](EditedSettings& e) {
-                   e.gateway = "192.168.1.254";
-                   e.administrator = "Marie";
-                   e.location = "Comptoir";
+               [](PrinterSettings& e) {
+                   e.Gateway = "192.168.1.254";
+                   e.Administrator = "Marie";
+                   e.Location = "Comptoir";
                },
                {textSet(3, padded("Comptoir")), textSet(4, padded("Marie")),
                 tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 254})}},
-        OkCase{"EmptiedLocationIs256ZeroBytes", nullptr, [](EditedSettings& e) { e.location.clear(); },
+        OkCase{"EmptiedLocationIs256ZeroBytes", nullptr, [](PrinterSettings& e) { e.Location.clear(); },
                {textSet(3, ByteString(256, '\0'))}},
         OkCase{"LocationOf300CharactersCutTo256", nullptr,
-               [](EditedSettings& e) { e.location = ByteString(256, 'a') + ByteString(44, 'b'); },
+               [](PrinterSettings& e) { e.Location = ByteString(256, 'a') + ByteString(44, 'b'); },
                {textSet(3, ByteString(256, 'a'))}},
         OkCase{"AdministratorOf256CharactersHasNoTerminator", nullptr,
-               [](EditedSettings& e) { e.administrator = ByteString(256, 'z'); }, {textSet(4, ByteString(256, 'z'))}},
-        OkCase{"CaseOfTheLocationCounts", nullptr, [](EditedSettings& e) { e.location = "caisse 1"; },
+               [](PrinterSettings& e) { e.Administrator = ByteString(256, 'z'); }, {textSet(4, ByteString(256, 'z'))}},
+        OkCase{"CaseOfTheLocationCounts", nullptr, [](PrinterSettings& e) { e.Location = "caisse 1"; },
                {textSet(3, padded("caisse 1"))}},
         // Differs only in form: a change, carrying what the C library reads.
-        OkCase{"LeadingZerosReadAsOctal", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.001.010"; },
+        OkCase{"LeadingZerosReadAsOctal", nullptr, [](PrinterSettings& e) { e.IPAddress = "192.168.001.010"; },
                {tcpIpSet(0x80, 0x08, {192, 168, 1, 8, 255, 255, 255, 0, 192, 168, 1, 1})}},
-        OkCase{"LeadingBlankReadPast", nullptr, [](EditedSettings& e) { e.subnetMask = " \t255.255.0.0"; },
+        OkCase{"LeadingBlankReadPast", nullptr, [](PrinterSettings& e) { e.SubnetMask = " \t255.255.0.0"; },
                {tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 0, 0, 192, 168, 1, 1})}},
-        OkCase{"BroadcastAddressIsNotAFailure", nullptr, [](EditedSettings& e) { e.gateway = "255.255.255.255"; },
+        OkCase{"BroadcastAddressIsNotAFailure", nullptr, [](PrinterSettings& e) { e.Gateway = "255.255.255.255"; },
                {tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 255, 0, 255, 255, 255, 255})}},
-        OkCase{"MoveToAnotherAddress", nullptr, [](EditedSettings& e) { e.ipAddress = "10.0.0.7"; },
+        OkCase{"MoveToAnotherAddress", nullptr, [](PrinterSettings& e) { e.IPAddress = "10.0.0.7"; },
                {tcpIpSet(0x80, 0x08, {10, 0, 0, 7, 255, 255, 255, 0, 192, 168, 1, 1})}},
-        // Bits the check boxes cannot stand for make a change nobody typed.
-        OkCase{"FlagBitsTheBoxesCannotShowMakeATcpIpSet", [](TPrinterInfo& p) { p.IPFlags = 0x0881; }, nullptr,
-               {tcpIpSet(0x80, 0x08, kStoredAddresses)}},
-        OkCase{"DhcpOnWithoutItsBitMakesATcpIpSet", [](TPrinterInfo& p) { p.IPFlags = 0x0000; }, nullptr,
-               {tcpIpSet(0x00, 0x04, kStoredAddresses)}},
+        // A TCP/IP set carries the flags as the check marks read them: bits
+        // they cannot stand for are not sent. (The dialog's OK then differs
+        // from such flags: see the dialog's tests.)
+        OkCase{"FlagBitsTheMarksCannotShowAreNotSent", [](TPrinterInfo& p) { p.IPFlags = 0x0881; },
+               [](PrinterSettings& e) { e.Gateway = "192.168.1.254"; },
+               {tcpIpSet(0x80, 0x08, {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 254})}},
         OkCase{"LowerCaseMacIsDecoded", [](TPrinterInfo& p) { p.MACAddress = "001122aabbcc"; },
-               [](EditedSettings& e) { e.ping = false; }, {tcpIpSet(0x80, 0x00, kStoredAddresses)}},
-        // No TCP/IP reply yet: the boxes show DHCP alone, which differs from 0.
+               [](PrinterSettings& e) { e.IPFlags = composeIpFlags(false, false, false); },
+               {tcpIpSet(0x80, 0x00, kStoredAddresses)}},
+        // No TCP/IP reply yet: flags 0 read as DHCP alone.
         OkCase{"NoTcpIpReplyYetWithAddressesTyped",
                [](TPrinterInfo& p) { p.IPFlags = 0, p.IPAddress.clear(), p.SubnetMask.clear(), p.Gateway.clear(); },
-               [](EditedSettings& e) {
-                   e.ipAddress = "192.168.1.60", e.subnetMask = "255.255.255.0", e.gateway = "192.168.1.1";
+               [](PrinterSettings& e) {
+                   e.IPAddress = "192.168.1.60", e.SubnetMask = "255.255.255.0", e.Gateway = "192.168.1.1";
                },
                {tcpIpSet(0x00, 0x04, {192, 168, 1, 60, 255, 255, 255, 0, 192, 168, 1, 1})}},
         OkCase{"NoTcpIpReplyYetWithEmptyAddressesRefused",
                [](TPrinterInfo& p) { p.IPFlags = 0, p.IPAddress.clear(), p.SubnetMask.clear(), p.Gateway.clear(); },
                nullptr, {}, unreadable(RefusedField::IPAddress)},
-        OkCase{"UnreadableAddressRefused", nullptr, [](EditedSettings& e) { e.ipAddress = "192.168.1.300"; }, {}, unreadable(RefusedField::IPAddress)},
-        OkCase{"OctalDigitOutOfRangeRefused", nullptr, [](EditedSettings& e) { e.subnetMask = "255.255.255.09"; }, {}, unreadable(RefusedField::SubnetMask)},
-        OkCase{"WordsRefused", nullptr, [](EditedSettings& e) { e.gateway = "routeur"; }, {}, unreadable(RefusedField::Gateway)},
-        OkCase{"BlanksOnlyRefused", nullptr, [](EditedSettings& e) { e.gateway = "   "; }, {}, unreadable(RefusedField::Gateway)},
+        OkCase{"UnreadableAddressRefused", nullptr, [](PrinterSettings& e) { e.IPAddress = "192.168.1.300"; }, {}, unreadable(RefusedField::IPAddress)},
+        OkCase{"OctalDigitOutOfRangeRefused", nullptr, [](PrinterSettings& e) { e.SubnetMask = "255.255.255.09"; }, {}, unreadable(RefusedField::SubnetMask)},
+        OkCase{"WordsRefused", nullptr, [](PrinterSettings& e) { e.Gateway = "routeur"; }, {}, unreadable(RefusedField::Gateway)},
+        OkCase{"BlanksOnlyRefused", nullptr, [](PrinterSettings& e) { e.Gateway = "   "; }, {}, unreadable(RefusedField::Gateway)},
         OkCase{"ZeroByteInsideRefused", nullptr,
-               [](EditedSettings& e) { e.ipAddress = std::string("10.0.0.1\0x", 10); }, {}, unreadable(RefusedField::IPAddress)},
+               [](PrinterSettings& e) { e.IPAddress = std::string("10.0.0.1\0x", 10); }, {}, unreadable(RefusedField::IPAddress)},
         // Refused even when only the location changed: the texts are read first.
         OkCase{"UnreadableAddressStopsTheOtherChangesToo", nullptr,
-               [](EditedSettings& e) { e.location = "Comptoir", e.ipAddress = "x"; }, {}, unreadable(RefusedField::IPAddress)},
+               [](PrinterSettings& e) { e.Location = "Comptoir", e.IPAddress = "x"; }, {}, unreadable(RefusedField::IPAddress)},
         OkCase{"TcpIpChangeWithoutMacRefused", [](TPrinterInfo& p) { p.MACAddress.clear(); },
-               [](EditedSettings& e) { e.ipAddress = "192.168.1.60"; }, {}, kUnknownMac},
+               [](PrinterSettings& e) { e.IPAddress = "192.168.1.60"; }, {}, kUnknownMac},
         OkCase{"TcpIpChangeWithMalformedMacRefused", [](TPrinterInfo& p) { p.MACAddress = "00112233445G"; },
-               [](EditedSettings& e) { e.dhcp = true; }, {}, kUnknownMac},
+               [](PrinterSettings& e) { e.IPFlags = composeIpFlags(true, false, true); }, {}, kUnknownMac},
         OkCase{"LocationChangeNeedsNoMac", [](TPrinterInfo& p) { p.MACAddress.clear(); },
-               [](EditedSettings& e) { e.location = "Comptoir"; }, {textSet(3, padded("Comptoir"))}}),
+               [](PrinterSettings& e) { e.Location = "Comptoir"; }, {textSet(3, padded("Comptoir"))}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FlagCase {
@@ -149,11 +151,14 @@ TEST_P(FlagTest, ComposesTheValueAndWritesItLowByteFirst)
 {
     const FlagCase& c = GetParam();
     EXPECT_EQ(composeIpFlags(c.dhcp, c.apipa, c.ping), c.composed);
+    // What the marks make they show again, so an unchanged dialog sends nothing.
+    const IpFlagMarks shown = ipFlagMarks(c.composed);
+    EXPECT_EQ(composeIpFlags(shown.dhcp, shown.apipa, shown.ping), c.composed);
 
     TPrinterInfo printer = discoveredPrinter();
     printer.IPFlags = 0xFFFF; // differs from every composition
-    EditedSettings edited = settingsOf(printer);
-    edited.dhcp = c.dhcp, edited.apipa = c.apipa, edited.ping = c.ping;
+    PrinterSettings edited = printer;
+    edited.IPFlags = composeIpFlags(c.dhcp, c.apipa, c.ping);
     const auto outcome = buildChanges(printer, edited);
     ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome));
     EXPECT_EQ(std::get<ChangeList>(outcome),
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Combinations, FlagTest,
                                            FlagCase{"DhcpApipaPing", true, true, true, 0x1C00}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the dialog shows at opening.
+// What the check marks show for a printer's flags, as the dialog opens.
 struct ShownCase {
     const char* name;
     std::uint16_t ipFlags;
@@ -183,12 +188,7 @@ class ShownFlagsTest : public ::testing::TestWithParam<ShownCase> {};
 TEST_P(ShownFlagsTest, ReadsTheBoxesFromTheirBits)
 {
     const ShownCase& c = GetParam();
-    TPrinterInfo printer = discoveredPrinter();
-    printer.IPFlags = c.ipFlags;
-    const EditedSettings shown = settingsOf(printer);
-    EXPECT_EQ(shown.dhcp, c.dhcp);
-    EXPECT_EQ(shown.apipa, c.apipa);
-    EXPECT_EQ(shown.ping, c.ping);
+    EXPECT_EQ(ipFlagMarks(c.ipFlags), (IpFlagMarks{.dhcp = c.dhcp, .apipa = c.apipa, .ping = c.ping}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ShownFlagsTest,

@@ -55,8 +55,8 @@ TEST_F(PlanMatchingTest, OnlyWhatTheRowGivesChanges)
     EXPECT_EQ(plan.verdict, Verdict::Configure);
     EXPECT_EQ(plan.printer, 2u);
     EXPECT_EQ(plan.changes.size(), 1u);
-    EXPECT_EQ(plan.edited.ipAddress, "192.168.1.52");
-    EXPECT_EQ(plan.edited.administrator, ByteString("admin"));
+    EXPECT_EQ(plan.edited.IPAddress, "192.168.1.52");
+    EXPECT_EQ(plan.edited.Administrator, ByteString("admin"));
 }
 
 struct MoveCase {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -264,6 +265,41 @@ TEST_F(ConfigFormTest, ApipaStaysEnabledButIgnoredOnceDhcpIsOff)
     ASSERT_EQ(form.changes().size(), 1u);
     EXPECT_EQ(form.changes()[0].substr(21, 2), ByteString("\x80\x00", 2));
 }
+
+// OK with nothing touched sends the flags the check marks make of the
+// printer's: a set nobody typed when its flags hold more than they show.
+struct UnchangedOkCase {
+    const char* name;
+    std::uint16_t ipFlags;
+    const char* sentFlags; // the TCP/IP set's two flag bytes; nullptr: nothing sent
+};
+
+class ConfigFormUnchangedOkTest : public ConfigFormTest, public ::testing::WithParamInterface<UnchangedOkCase> {};
+
+TEST_P(ConfigFormUnchangedOkTest, SendsTheFlagsTheCheckMarksMake)
+{
+    const UnchangedOkCase& c = GetParam();
+    printer.IPFlags = c.ipFlags;
+    const int result = run([&] { clickOk(); });
+    if (!c.sentFlags) {
+        EXPECT_EQ(result, mrIgnore);
+        EXPECT_TRUE(form.changes().empty());
+        return;
+    }
+    EXPECT_EQ(result, mrOk);
+    ASSERT_EQ(form.changes().size(), 1u);
+    EXPECT_EQ(form.changes()[0].size(), 35u);
+    EXPECT_EQ(form.changes()[0].substr(21, 2), ByteString(c.sentFlags, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ConfigFormUnchangedOkTest,
+    ::testing::Values(UnchangedOkCase{"FixedAddressPing", 0x0880, nullptr},
+                      UnchangedOkCase{"DhcpApipaPing", 0x1C00, nullptr},
+                      UnchangedOkCase{"BitsTheMarksCannotShow", 0x0881, "\x80\x08"},
+                      UnchangedOkCase{"DhcpOnWithoutItsBit", 0x0000, "\x00\x04"},
+                      UnchangedOkCase{"ApipaBitWithAFixedAddress", 0x1080, "\x80\x00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFormTest, EnterIsOk)
 {
