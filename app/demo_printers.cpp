@@ -31,7 +31,7 @@ DemoPrinters::DemoPrinters(const std::filesystem::path& jobFolder)
         sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(index);
         // One printer without a location, so the list shows both caption forms.
         if (index == 1)
-            printer.location.clear();
+            printer.configured.Location.clear();
         addresses_.push_back(printer.address);
         simulator_.addPrinter(std::move(printer));
     }

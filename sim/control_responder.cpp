@@ -65,14 +65,14 @@ ByteString tcpIpData(const VirtualPrinter& p)
 {
     using namespace tcp_ip;
     ByteString data(kDataSize, '\0');
-    const auto flags = wireOrder(p.ipFlags);
+    const auto flags = wireOrder(p.configured.IPFlags);
     put(data, LeadingByte, std::array{kLeadingByteValue});
     put(data, MACAddress, p.mac);
     put(data, FirstFlags, std::span(flags).first<1>());
     put(data, SecondFlags, std::span(flags).last<1>());
-    put(data, IPAddress, addressBytes(p.ipAddress));
-    put(data, SubnetMask, addressBytes(p.subnetMask));
-    put(data, Gateway, addressBytes(p.gateway));
+    put(data, IPAddress, addressBytes(p.configured.IPAddress));
+    put(data, SubnetMask, addressBytes(p.configured.SubnetMask));
+    put(data, Gateway, addressBytes(p.configured.Gateway));
     return data;
 }
 
@@ -85,12 +85,12 @@ ByteString textData(const ByteString& text)
 
 ByteString locationData(const VirtualPrinter& p)
 {
-    return textData(p.location);
+    return textData(p.configured.Location);
 }
 
 ByteString administratorData(const VirtualPrinter& p)
 {
-    return textData(p.administrator);
+    return textData(p.configured.Administrator);
 }
 
 ByteString modeData(const VirtualPrinter& p)
@@ -122,12 +122,12 @@ constexpr std::array kQueries{
 
 void storeLocation(ControlState& printer, const ReceivedDatagram& set)
 {
-    printer.settings.location = set.text(kTextData);
+    printer.settings.configured.Location = set.text(kTextData);
 }
 
 void storeAdministrator(ControlState& printer, const ReceivedDatagram& set)
 {
-    printer.settings.administrator = set.text(kTextData);
+    printer.settings.configured.Administrator = set.text(kTextData);
 }
 
 // The MAC a set carries only names the printer it was meant for: it is never stored.
@@ -136,11 +136,11 @@ void storeTcpIp(ControlState& printer, const ReceivedDatagram& set)
 {
     using namespace tcp_ip;
     VirtualPrinter& p = printer.settings;
-    p.ipFlags = static_cast<std::uint16_t>(set.byte(FirstFlags) | set.byte(SecondFlags) << 8);
-    p.ipAddress = set.dotted(IPAddress);
-    p.subnetMask = set.dotted(SubnetMask);
-    p.gateway = set.dotted(Gateway);
-    printer.addressChangePending = p.ipAddress != p.address;
+    p.configured.IPFlags = static_cast<std::uint16_t>(set.byte(FirstFlags) | set.byte(SecondFlags) << 8);
+    p.configured.IPAddress = set.dotted(IPAddress);
+    p.configured.SubnetMask = set.dotted(SubnetMask);
+    p.configured.Gateway = set.dotted(Gateway);
+    printer.addressChangePending = p.configured.IPAddress != p.address;
 }
 
 struct SetHandling {
@@ -193,7 +193,7 @@ ControlAnswer answerSet(ControlState& printer, const ReceivedDatagram& set)
         answer.reply = reply(printer.settings, kind::SetReply, command, echoedData(set));
         if (!refusing && printer.addressChangePending && isClosingModeSet(set)) {
             printer.addressChangePending = false;
-            answer.newAddress = printer.settings.ipAddress;
+            answer.newAddress = printer.settings.configured.IPAddress;
         }
         return answer;
     }

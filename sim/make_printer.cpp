@@ -51,12 +51,14 @@ VirtualPrinter PrinterSimulator::makePrinter(std::size_t index)
     printer.printerType = 0x01;
     printer.romVersion = 0x05;
     printer.modelName = "TM-T88V";
-    printer.ipFlags = static_cast<std::uint16_t>(kFixedAddress | kPing << 8);
-    printer.ipAddress = printer.address;
-    printer.subnetMask = "255.0.0.0";
-    printer.gateway = "127.0.0.1";
-    printer.location = "Caisse " + std::to_string(number);
-    printer.administrator = "admin";
+    printer.configured = {
+        .IPFlags = static_cast<std::uint16_t>(kFixedAddress | kPing << 8),
+        .IPAddress = printer.address,
+        .SubnetMask = "255.0.0.0",
+        .Gateway = "127.0.0.1",
+        .Location = "Caisse " + std::to_string(number),
+        .Administrator = "admin",
+    };
     // Mode Data reaching one byte past the second mode byte, as printers send it.
     using namespace protocol;
     printer.modeData.assign(mode::kSecondModeByte + 2 - kHeaderSize, '\0');

@@ -22,8 +22,10 @@ void PrinterFleet::add(VirtualPrinter printer)
 {
     if (!ipv4::parse(printer.address))
         throw std::invalid_argument("not an IPv4 address: " + printer.address);
-    if (printer.ipAddress.empty())
-        printer.ipAddress = printer.address;
+    // No address of its own: it keeps the one it answers at, which its
+    // TCP/IP replies report from here on.
+    if (printer.configured.IPAddress.empty())
+        printer.configured.IPAddress = printer.address;
     std::lock_guard lock(mutex_);
     if (byAddress_.contains(printer.address))
         throw std::invalid_argument("a simulated printer already answers at " + printer.address);

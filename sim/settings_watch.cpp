@@ -15,31 +15,22 @@ std::string onOff(bool on)
 
 std::string settingsLine(const std::string& addedAs, const VirtualPrinter& printer)
 {
-    const protocol::IpFlagMarks marks = protocol::ipFlagMarks(printer.ipFlags);
-    const std::string ipAddress = printer.ipAddress.empty() ? printer.address : printer.ipAddress;
-    return addedAs + " settings: answers at " + printer.address + "; address " + ipAddress + " mask "
-           + printer.subnetMask + " gateway " + printer.gateway + "; DHCP " + onOff(marks.dhcp)
-           + " APIPA " + onOff(marks.apipa) + " PING " + onOff(marks.ping) + "; location \""
-           + cp1252::toTerminalLine(printer.location) + "\"; administrator \""
-           + cp1252::toTerminalLine(printer.administrator) + "\"";
-}
-
-SettingsWatch::Configuration::Configuration(const VirtualPrinter& printer)
-    : address(printer.address)
-    , ipFlags(printer.ipFlags)
-    , ipAddress(printer.ipAddress)
-    , subnetMask(printer.subnetMask)
-    , gateway(printer.gateway)
-    , location(printer.location)
-    , administrator(printer.administrator)
-{
+    const PrinterSettings& s = printer.configured;
+    const protocol::IpFlagMarks marks = protocol::ipFlagMarks(s.IPFlags);
+    // A printer not yet added may still hold no address of its own: it
+    // stands for the one it answers at.
+    const std::string ipAddress = s.IPAddress.empty() ? printer.address : s.IPAddress;
+    return addedAs + " settings: answers at " + printer.address + "; address " + ipAddress + " mask " + s.SubnetMask
+           + " gateway " + s.Gateway + "; DHCP " + onOff(marks.dhcp) + " APIPA " + onOff(marks.apipa) + " PING "
+           + onOff(marks.ping) + "; location \"" + cp1252::toTerminalLine(s.Location) + "\"; administrator \""
+           + cp1252::toTerminalLine(s.Administrator) + "\"";
 }
 
 SettingsWatch::SettingsWatch(const std::vector<VirtualPrinter>& printers)
 {
     seen_.reserve(printers.size());
     for (const VirtualPrinter& printer : printers)
-        seen_.push_back({printer.address, Configuration(printer)});
+        seen_.push_back({printer.address, {printer.address, printer.configured}});
 }
 
 std::vector<std::string> SettingsWatch::look(const std::function<VirtualPrinter(const std::string&)>& now)
@@ -47,7 +38,7 @@ std::vector<std::string> SettingsWatch::look(const std::function<VirtualPrinter(
     std::vector<std::string> lines;
     for (Seen& seen : seen_) {
         const VirtualPrinter printer = now(seen.addedAs);
-        Configuration configuration(printer);
+        Configuration configuration{printer.address, printer.configured};
         if (configuration == seen.configuration)
             continue;
         seen.configuration = std::move(configuration);

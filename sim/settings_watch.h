@@ -6,7 +6,6 @@
 
 #include "sim/virtual_printer.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,17 +29,12 @@ public:
     std::vector<std::string> look(const std::function<VirtualPrinter(const std::string&)>& now);
 
 private:
-    // What a configuration can change.
+    // What a configuration can change: the settings, and where the printer
+    // answers once it has taken a new address.
     struct Configuration {
         std::string address;
-        std::uint16_t ipFlags = 0;
-        std::string ipAddress;
-        std::string subnetMask;
-        std::string gateway;
-        ByteString location;
-        ByteString administrator;
+        PrinterSettings settings;
 
-        explicit Configuration(const VirtualPrinter& printer);
         friend bool operator==(const Configuration&, const Configuration&) = default;
     };
     struct Seen {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/field_codec.h"
+#include "registry/printer_settings.h"
 #include "sim/printer_condition.h"
 #include "text/byte_string.h"
 
@@ -67,15 +68,10 @@ struct VirtualPrinter {
     std::uint8_t romVersion = 0;
     ByteString modelName;
 
-    // TCP/IP settings. The first flag byte is the low byte; an empty
-    // ipAddress means the address the printer answers at.
-    std::uint16_t ipFlags = 0;
-    std::string ipAddress;
-    std::string subnetMask;
-    std::string gateway;
-
-    ByteString location;
-    ByteString administrator;
+    // What a configuration can change. An empty configured.IPAddress stands
+    // for the address the printer answers at: PrinterFleet::add writes that
+    // address in, and settingsLine shows it for a printer not yet added.
+    PrinterSettings configured;
 
     // Data of the cmdConfigMode reply. The configuration sequence rewrites
     // Data bytes 6 and 8, so anything shorter than 9 bytes cannot be echoed.

@@ -459,7 +459,7 @@ TEST(DiscoverySession, EachPassWalksEveryChainAgain)
     DiscoverySession session(registry, {});
     InMemoryNetwork network(2);
     const Time firstEnd = network.runPass(session, kStart);
-    network.printer(1).settings.location = "Terrasse";
+    network.printer(1).settings.configured.Location = "Terrasse";
 
     network.runPass(session, firstEnd + 10s);
 

@@ -48,12 +48,14 @@ protected:
         EXPECT_EQ(record.PrinterType, printer.printerType);
         EXPECT_EQ(record.ROMVersion, printer.romVersion);
         EXPECT_EQ(record.ModelName, printer.modelName);
-        EXPECT_EQ(record.IPFlags, printer.ipFlags);
-        EXPECT_EQ(record.IPAddress, printer.ipAddress.empty() ? printer.address : printer.ipAddress);
-        EXPECT_EQ(record.SubnetMask, printer.subnetMask);
-        EXPECT_EQ(record.Gateway, printer.gateway);
-        EXPECT_EQ(record.Location, printer.location);
-        EXPECT_EQ(record.Administrator, printer.administrator);
+        EXPECT_EQ(record.IPFlags, printer.configured.IPFlags);
+        // No address of its own: the printer reports the one it answers at.
+        const std::string& ownAddress = printer.configured.IPAddress;
+        EXPECT_EQ(record.IPAddress, ownAddress.empty() ? printer.address : ownAddress);
+        EXPECT_EQ(record.SubnetMask, printer.configured.SubnetMask);
+        EXPECT_EQ(record.Gateway, printer.configured.Gateway);
+        EXPECT_EQ(record.Location, printer.configured.Location);
+        EXPECT_EQ(record.Administrator, printer.configured.Administrator);
     }
 
     PrinterSimulator simulator;
@@ -89,7 +91,7 @@ TEST_F(ControlChannelTest, SecondSearchRefreshesWithoutDuplicates)
     channel.search(kLocal);
     ASSERT_TRUE(spinUntil([&] { return complete(2); }));
     const std::string moved = registry.at(1).IP;
-    simulator.modify(moved, [](VirtualPrinter& p) { p.location = "Arriere-boutique"; });
+    simulator.modify(moved, [](VirtualPrinter& p) { p.configured.Location = "Arriere-boutique"; });
 
     channel.search(kLocal);
     ASSERT_TRUE(spinUntil([&] { return registry.at(1).Location == "Arriere-boutique"; }));
@@ -199,8 +201,8 @@ TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
     EXPECT_EQ(registry.at(0).LocalIP, kLocal);
     EXPECT_FALSE(registry.at(0).PendingChanges);
     const VirtualPrinter moved = simulator.printer("127.0.0.50");
-    EXPECT_EQ(moved.location, "Comptoir");
-    EXPECT_EQ(moved.ipFlags & 0xFF, 0x80) << "a fixed address";
+    EXPECT_EQ(moved.configured.Location, "Comptoir");
+    EXPECT_EQ(moved.configured.IPFlags & 0xFF, 0x80) << "a fixed address";
 
     channel.search(kLocal);
     ASSERT_TRUE(spinUntil([&] { return complete(2) && registry.at(0).SerialNumber == moved.serialNumber; }));

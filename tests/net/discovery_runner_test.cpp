@@ -253,7 +253,7 @@ TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
 
     EXPECT_EQ(pass(true), (std::vector<std::string>{"added 127.0.0.2", "added 127.0.0.3"}));
     simulator.modify("127.0.0.4", [](VirtualPrinter& p) { p.silent = false; });
-    simulator.modify("127.0.0.2", [](VirtualPrinter& p) { p.address = p.ipAddress = "127.0.0.50"; });
+    simulator.modify("127.0.0.2", [](VirtualPrinter& p) { p.address = p.configured.IPAddress = "127.0.0.50"; });
     simulator.modify("127.0.0.3", [](VirtualPrinter& p) { p.silent = true; });
     auto second = pass(false);
     std::sort(second.begin(), second.end());

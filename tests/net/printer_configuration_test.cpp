@@ -113,7 +113,7 @@ TEST_P(PrinterConfigurationTest, EndsWhenThePrinterHasDoneWhatWasAsked)
     EXPECT_EQ(configuration.lastProgress().moved, c.move);
     EXPECT_EQ(registry.at(0).IP, c.move ? kMovedTo : old);
     const VirtualPrinter printer = simulator.printer(old);
-    EXPECT_EQ(printer.location, "Comptoir");
+    EXPECT_EQ(printer.configured.Location, "Comptoir");
     EXPECT_EQ(printer.address, c.move ? kMovedTo : old);
     if (c.expected == Outcome::AnsweredThere) {
         EXPECT_EQ(registry.at(0).IPAddress, kMovedTo) << "filled again by the answer from there";

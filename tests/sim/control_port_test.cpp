@@ -247,7 +247,7 @@ TEST_F(ControlPortTest, NewAddressTakesEffectOnlyAfterTheClosingModeSet)
     EXPECT_EQ(connectError(moved), 0);
     EXPECT_EQ(connectError(kFirst), ECONNREFUSED);
     EXPECT_EQ(simulator.printer(kFirst).address, moved);
-    EXPECT_EQ(simulator.printer(moved).ipAddress, moved);
+    EXPECT_EQ(simulator.printer(moved).configured.IPAddress, moved);
 }
 
 // Applying new settings takes a real printer a few seconds: it hears nothing

@@ -52,12 +52,12 @@ ControlState testPrinter()
     p.printerType = 0x02;
     p.romVersion = 0x07;
     p.modelName = "TM-T88V";
-    p.ipFlags = 0x0880; // DHCP off, PING on
-    p.ipAddress = "127.0.0.2";
-    p.subnetMask = "255.255.255.0";
-    p.gateway = "127.0.0.1";
-    p.location = "Caisse 3";
-    p.administrator = "Chef";
+    p.configured.IPFlags = 0x0880; // DHCP off, PING on
+    p.configured.IPAddress = "127.0.0.2";
+    p.configured.SubnetMask = "255.255.255.0";
+    p.configured.Gateway = "127.0.0.1";
+    p.configured.Location = "Caisse 3";
+    p.configured.Administrator = "Chef";
     p.modeData = kModeData;
     return {p};
 }
@@ -274,8 +274,8 @@ TEST(RefusingPrinter, ReportsItsStatusAndKeepsItsSettings)
     EXPECT_EQ(answer(printer, buildLocationSet("Ailleurs")),
               expectedReply('s', cmdLocation, padded("Caisse 3", 256), 0x0102));
     EXPECT_FALSE(answerDatagram(printer, asBytes(buildTcpIpSet(fixedAddress({127, 0, 0, 50})))).newAddress);
-    EXPECT_EQ(printer.settings.location, "Caisse 3");
-    EXPECT_EQ(printer.settings.ipAddress, "127.0.0.2");
+    EXPECT_EQ(printer.settings.configured.Location, "Caisse 3");
+    EXPECT_EQ(printer.settings.configured.IPAddress, "127.0.0.2");
 }
 
 TEST(SilentPrinter, NeitherAnswersNorTakesSets)
@@ -284,7 +284,7 @@ TEST(SilentPrinter, NeitherAnswersNorTakesSets)
     printer.settings.silent = true;
     EXPECT_EQ(answer(printer, buildProbe()), std::nullopt);
     EXPECT_EQ(answer(printer, buildLocationSet("Ailleurs")), std::nullopt);
-    EXPECT_EQ(printer.settings.location, "Caisse 3");
+    EXPECT_EQ(printer.settings.configured.Location, "Caisse 3");
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(MadePrinters, AreToldApartByAddressSerialNumberAndMac)
         addresses.insert(printer.address);
         serials.insert(printer.serialNumber);
         macs.insert(printer.mac);
-        EXPECT_EQ(printer.ipAddress, printer.address);
+        EXPECT_EQ(printer.configured.IPAddress, printer.address);
         EXPECT_GE(printer.modeData.size(), 9u);
     }
     EXPECT_EQ(addresses.size(), kCount);

@@ -16,8 +16,8 @@ TEST(SettingsLineTest, SpellsOutEverySetting)
     EXPECT_EQ(settingsLine("127.0.0.2", printer),
               "127.0.0.2 settings: answers at 127.0.0.2; address 127.0.0.2 mask 255.0.0.0 gateway 127.0.0.1; "
               "DHCP off APIPA off PING on; location \"Caisse 1\"; administrator \"admin\"");
-    printer.ipFlags = 0x1400;
-    printer.location = "\x1B[2J\xE9";
+    printer.configured.IPFlags = 0x1400;
+    printer.configured.Location = "\x1B[2J\xE9";
     EXPECT_NE(settingsLine("127.0.0.2", printer).find("DHCP on APIPA on PING off; location \"?[2J\u00E9\""),
               std::string::npos);
 }
@@ -34,8 +34,8 @@ TEST(SettingsWatchTest, TellsOnlyWhatChangedSinceTheLastLook)
     const auto now = [&](const std::string& addedAs) { return fleet.at(addedAs); };
     EXPECT_TRUE(watch.look(now).empty());
 
-    fleet["127.0.0.4"].administrator = "Marie";
-    fleet["127.0.0.3"].address = fleet["127.0.0.3"].ipAddress = "127.0.0.60";
+    fleet["127.0.0.4"].configured.Administrator = "Marie";
+    fleet["127.0.0.3"].address = fleet["127.0.0.3"].configured.IPAddress = "127.0.0.60";
     const auto lines = watch.look(now);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("127.0.0.3 settings: answers at 127.0.0.60; address 127.0.0.60 ", 0), 0u) << lines[0];

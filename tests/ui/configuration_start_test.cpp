@@ -90,7 +90,7 @@ TEST_F(ConfigurationStartTest, ChangedLocationReachesThePrinterAndTheRow)
 {
     startPrinters(2);
     configure(1, typeThenOk("Edit12", "Comptoir"));
-    ASSERT_TRUE(spinUntil([&] { return simulator.printer(address(1)).location == "Comptoir"; }));
+    ASSERT_TRUE(spinUntil([&] { return simulator.printer(address(1)).configured.Location == "Comptoir"; }));
     // The closing mode set's acknowledgement ends it without a move.
     ASSERT_TRUE(spinUntil([&] { return simulator.received(address(1)).size() == kDiscoveryDatagrams + 6; }));
     spinFor(100);
@@ -247,8 +247,8 @@ TEST_F(ConfigurationStartTest, TwoPrintersConfiguredAtOnce)
     configure(1, typeThenOk("Edit9", "127.0.0.61"));
     ASSERT_TRUE(spinUntil([&] { return record(0).ConfigStep == 5 && !record(0).PendingChanges && record(1).ConfigStep == 6; }))
         << "steps " << record(0).ConfigStep << " and " << record(1).ConfigStep;
-    EXPECT_EQ(simulator.printer(address(0)).administrator, "Marie");
-    EXPECT_EQ(simulator.printer("127.0.0.61").administrator, "admin");
+    EXPECT_EQ(simulator.printer(address(0)).configured.Administrator, "Marie");
+    EXPECT_EQ(simulator.printer("127.0.0.61").configured.Administrator, "admin");
     EXPECT_EQ(caption(1), QStringLiteral("Caisse 2 (TM-T88V, 127.0.0.61)"));
 }
 

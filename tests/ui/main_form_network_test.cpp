@@ -62,7 +62,7 @@ protected:
             if (i == 0)
                 printer.modelName.clear();
             if (i == 1)
-                printer.location.clear();
+                printer.configured.Location.clear();
             if (adjust)
                 adjust(printer);
         });
@@ -125,7 +125,7 @@ TEST_F(MainFormTest, SearchFillsTheListWithTheThreeCaptionFormsAsRepliesArrive)
     EXPECT_TRUE(oneRowAtATime);
 
     // A second search refreshes the rows without adding any.
-    simulator.modify(address(2), [](VirtualPrinter& p) { p.location = "R\xE9serve"; });
+    simulator.modify(address(2), [](VirtualPrinter& p) { p.configured.Location = "R\xE9serve"; });
     button("Button1")->click();
     ASSERT_TRUE(spinUntil([&] { return caption(2).startsWith(QStringLiteral("Réserve")); }));
     EXPECT_EQ(list()->model()->rowCount(), 3);
@@ -135,7 +135,7 @@ TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
 {
     startPrinters(1, [](VirtualPrinter& p) {
         p.modelName = "<b>TM</b>";
-        p.location = "<i>Caisse</i>";
+        p.configured.Location = "<i>Caisse</i>";
     });
     searchAndWait(1);
     EXPECT_EQ(caption(0), QStringLiteral("<i>Caisse</i> (<b>TM</b>, %1)").arg(QString::fromStdString(address(0))));
@@ -147,7 +147,7 @@ TEST_F(MainFormTest, ACutRowShowsItsWholeTextInATooltip)
 {
     startPrinters(2, [](VirtualPrinter& p) {
         if (p.address == PrinterSimulator::makePrinter(1).address)
-            p.location = "<b>Caisse</b> du fond, pr\xE8s de la sortie de secours";
+            p.configured.Location = "<b>Caisse</b> du fond, pr\xE8s de la sortie de secours";
     });
     searchAndWait(2);
     form->show();
