@@ -13,9 +13,18 @@ true_flags() { # the JSON flags that are true, sorted, on one line
   grep -o '"[A-Za-z]*": true' "$1" | cut -d'"' -f2 | sort | tr '\n' ' '
 }
 
+write_states() { # the state file's new contents, whole: the simulator reads it five
+  # times a second, and a file caught empty halfway through a rewrite puts
+  # every printer back in its start state for a moment, and tells so
+  printf '%s\n' "$1" >"$work/states.new" && mv "$work/states.new" "$work/states"
+}
+
 put_in_state() { # address, words in the order the simulator tells them: through its state file
-  echo "$1 $2" >"$work/states"
-  wait_for_line "$work/sim.out" "$1 state: $2"
+  # The same line may stand in the output from an earlier change: wait for a new one.
+  local seen
+  seen=$(count_lines "$work/sim.out" "$1 state: $2")
+  write_states "$1 $2"
+  wait_for_line "$work/sim.out" "$1 state: $2" "$seen"
 }
 
 # state words | exit code | true flags besides "reached" and "answered"
@@ -57,12 +66,13 @@ start_sim 2 --paper out --cover-open --offline --state-file "$work/states"
 check "--paper out --cover-open --offline: the state every printer starts in" \
   test "$(true_flags "$work/status.json")" = "answered coverOpen offline paperEndStop paperNearEnd paperOut reached "
 put_in_state 127.0.0.3 ready
-echo >"$work/states"
-wait_for_line "$work/sim.out" "127.0.0.3 state: paper=out cover-open offline"
+seen=$(count_lines "$work/sim.out" "127.0.0.3 state: paper=out cover-open offline")
+write_states ""
+wait_for_line "$work/sim.out" "127.0.0.3 state: paper=out cover-open offline" "$seen"
 "$cli" status --printer 127.0.0.3 >/dev/null
 check "a printer the state file no longer lists goes back to its start state" test $? -eq 3
 
-echo "127.0.0.2 paper=empty" >"$work/states"
+write_states "127.0.0.2 paper=empty"
 wait_for_line "$work/sim.out" 'receiptnet-sim: state file line 1: unknown printer state "paper=empty"'
 check "a bad state file line is refused with its number" test $? -eq 0
 

@@ -5,9 +5,19 @@
 
 sim_pid=
 
-wait_for_line() { # file, line: waits up to 10 s for that very line
-  for _ in $(seq 100); do grep -qxF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+wait_for_line() { # file, line[, seen]: waits up to 10 s for that very line, or for
+  # one more than the `seen` copies there were before, when the same line may
+  # already stand in the file from earlier
+  local seen=${3:-0}
+  for _ in $(seq 100); do
+    [ "$(grep -cxF -- "$2" "$1" 2>/dev/null)" -gt "$seen" ] && return 0
+    sleep 0.1
+  done
   return 1
+}
+
+count_lines() { # file, line: how many times that very line stands there now
+  grep -cxF -- "$2" "$1" 2>/dev/null || true
 }
 
 start_sim() { # N printers with the options given, listed once they all answer
