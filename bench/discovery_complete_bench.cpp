@@ -7,8 +7,9 @@
 // datagrams the kernel dropped for want of buffer room: the simulator's own,
 // and every socket's in the namespace (the client's too).
 //
-// Run inside a private network namespace:
-//   scripts/in-netns.sh build/release/bench/discovery_complete_bench [runs] [printers...]
+// Run inside a private network namespace (--lossless: without the losses
+// and the sweep):
+//   scripts/in-netns.sh build/release/bench/discovery_complete_bench [--lossless] [runs] [printers...]
 
 #include "net/control_channel.h"
 #include "net/discovery_runner.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -163,30 +165,60 @@ std::uint64_t receiveBufferDrops()
     return 0;
 }
 
-void report(const char* label, std::size_t printers, int runs, const sim::PrinterSimulator& simulator,
-            const std::function<Outcome()>& once)
+struct Contender {
+    const char* label;
+    std::function<Outcome()> once;
+};
+
+// Runs the contenders in turn, run after run, so that a machine whose speed
+// drifts moves them alike; one row each, then the first's time to a complete
+// list over the last's, as the median of the runs where both completed.
+void report(std::size_t printers, int runs, const sim::PrinterSimulator& simulator,
+            const std::vector<Contender>& contenders)
 {
-    std::vector<double> complete, end;
-    std::size_t worstComplete = printers;
-    const std::uint32_t simulatorDropsBefore = simulator.controlDrops();
-    const std::uint64_t dropsBefore = receiveBufferDrops();
+    struct Figures {
+        std::vector<double> complete, end;
+        std::size_t worstComplete;
+        std::uint32_t simulatorDrops = 0;
+        std::uint64_t drops = 0;
+    };
+    std::vector<Figures> figures(contenders.size(), Figures{{}, {}, printers});
+    std::vector<double> ratios;
     for (int run = 0; run < runs; ++run) {
-        const Outcome o = once();
-        worstComplete = std::min(worstComplete, o.complete);
-        if (o.completeMs >= 0)
-            complete.push_back(o.completeMs);
-        end.push_back(o.endMs);
+        std::vector<double> completeMs;
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            Figures& f = figures[c];
+            const std::uint32_t simulatorDropsBefore = simulator.controlDrops();
+            const std::uint64_t dropsBefore = receiveBufferDrops();
+            const Outcome o = contenders[c].once();
+            f.simulatorDrops += simulator.controlDrops() - simulatorDropsBefore;
+            f.drops += receiveBufferDrops() - dropsBefore;
+            f.worstComplete = std::min(f.worstComplete, o.complete);
+            if (o.completeMs >= 0)
+                f.complete.push_back(o.completeMs);
+            f.end.push_back(o.endMs);
+            completeMs.push_back(o.completeMs);
+        }
+        if (contenders.size() > 1 && completeMs.front() >= 0 && completeMs.back() > 0)
+            ratios.push_back(completeMs.front() / completeMs.back());
     }
-    std::sort(complete.begin(), complete.end());
-    std::sort(end.begin(), end.end());
-    std::printf("  %-30s complete in %d/%d runs, worst %zu/%zu (%.1f %%)", label, int(complete.size()), runs,
-                worstComplete, printers, 100.0 * worstComplete / printers);
-    if (!complete.empty())
-        std::printf("  list complete: median %.1f ms (min %.1f, max %.1f)", complete[complete.size() / 2],
-                    complete.front(), complete.back());
-    std::printf("  ended: median %.1f ms  dropped: simulator %u, all %llu\n", end[end.size() / 2],
-                simulator.controlDrops() - simulatorDropsBefore,
-                static_cast<unsigned long long>(receiveBufferDrops() - dropsBefore));
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+        Figures& f = figures[c];
+        std::sort(f.complete.begin(), f.complete.end());
+        std::sort(f.end.begin(), f.end.end());
+        std::printf("  %-30s complete in %d/%d runs, worst %zu/%zu (%.1f %%)", contenders[c].label,
+                    int(f.complete.size()), runs, f.worstComplete, printers, 100.0 * f.worstComplete / printers);
+        if (!f.complete.empty())
+            std::printf("  list complete: median %.1f ms (min %.1f, max %.1f)", f.complete[f.complete.size() / 2],
+                        f.complete.front(), f.complete.back());
+        std::printf("  ended: median %.1f ms  dropped: simulator %u, all %llu\n", f.end[f.end.size() / 2],
+                    f.simulatorDrops, static_cast<unsigned long long>(f.drops));
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  %s / %s, to a complete list: median %.2f over %zu runs where both completed\n",
+                    contenders.front().label, contenders.back().label, ratios[ratios.size() / 2], ratios.size());
+    }
     std::fflush(stdout);
 }
 
@@ -196,6 +228,11 @@ int main(int argc, char** argv)
 {
     sim::requirePrivateNetwork();
     QCoreApplication app(argc, argv);
+    const bool lossless = argc > 1 && std::strcmp(argv[1], "--lossless") == 0;
+    if (lossless) {
+        --argc;
+        ++argv;
+    }
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     std::vector<std::size_t> sizes;
     for (int i = 2; i < argc; ++i)
@@ -207,10 +244,13 @@ int main(int argc, char** argv)
     for (const std::size_t printers : sizes) {
         std::printf("%zu printers, replies unpaced, %d runs\n", printers, runs);
         const auto simulator = fleet(printers, 0, false);
-        report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
-        report("single probe, fixed 2 s", printers, runs, *simulator, [&] { return singleProbe(printers); });
-        report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
+        report(printers, runs, *simulator,
+               {{"discover (done when complete)", [&] { return ours(printers, plan); }},
+                {"single probe, fixed 2 s", [&] { return singleProbe(printers); }},
+                {"minimal C client", [&] { return minimalClient(printers); }}});
     }
+    if (lossless)
+        return 0;
 
     // Each run of a fleet draws its losses further along the same streams,
     // so every run loses other datagrams.
@@ -218,8 +258,9 @@ int main(int argc, char** argv)
         for (const std::size_t printers : sizes) {
             std::printf("%zu printers, %.0f %% of datagrams lost each way, %d runs\n", printers, loss * 100, runs);
             const auto simulator = fleet(printers, loss, false);
-            report("discover (done when complete)", printers, runs, *simulator, [&] { return ours(printers, plan); });
-            report("minimal C client", printers, runs, *simulator, [&] { return minimalClient(printers); });
+            report(printers, runs, *simulator,
+                   {{"discover (done when complete)", [&] { return ours(printers, plan); }},
+                    {"minimal C client", [&] { return minimalClient(printers); }}});
         }
     }
 
@@ -232,7 +273,7 @@ int main(int argc, char** argv)
         sweep.broadcast = false;
         sweep.targets = {discovery::parseAddressRange("127.0.0.0/22")};
         sweep.bound = 5s;
-        report("discover --target /22, 1000/s", kPrinters, runs, *simulator, [&] { return ours(kPrinters, sweep); });
+        report(kPrinters, runs, *simulator, {{"discover --target /22, 1000/s", [&] { return ours(kPrinters, sweep); }}});
     }
     return 0;
 }
