@@ -14,6 +14,9 @@ sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
     sim::SimulatorOptions options;
     options.loopbackSendersOnly = true;
     options.jobFolder = jobFolder;
+    // Jobs go to files only: the demo runs as long as the window, and any
+    // local program may send its printers jobs.
+    options.keptJobBytes = 0;
     // A newcomer with no printer sees the receipts the buttons made.
     options.jobFiled = [](const std::filesystem::path& jobFile, sim::JobEnd) {
         render::drawJobBeside(jobFile, "receiptnet");

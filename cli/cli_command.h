@@ -9,6 +9,7 @@ namespace receiptnet::cli {
 /// print --image loads the picture module (picture_module.h).
 using CommandFunction = int (*)(const QStringList& arguments);
 
+/// Finds the printers on a local network, once or watching (--watch).
 int runDiscover(const QStringList& arguments);
 /// Sends one print job (--text, --bitmap, --cut, --drawer, --barcode, --file or --image) to --printer.
 int runPrint(const QStringList& arguments);

@@ -329,7 +329,7 @@ int runConfigure(const QStringList& arguments)
         if (configuration.outcome() == Outcome::StepTimedOut)
             return timedOut(awaitedInWords(configuration.lastProgress()));
         report.address = record.IP;
-        report.outcome = record.IP != printer ? "moved" : "configured";
+        report.outcome = configuration.lastProgress().moved ? "moved" : "configured";
         std::string verdict;
         if (configuration.lastProgress().moved) {
             report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;

@@ -153,7 +153,7 @@ void ControlServer::answer(const msghdr& message, std::size_t length, std::size_
             drops_ = drops;
         }
     }
-    if (loopbackSendersOnly_ && !isLoopback(source.sin_addr))
+    if (loopbackSendersOnly_ && !ipv4::isLoopback(source.sin_addr))
         return;
     Delivery delivery = fleet_.deliver(ByteString(static_cast<const char*>(message.msg_iov->iov_base), length),
                                        ipv4::format(source.sin_addr), ntohs(source.sin_port), destination);

@@ -14,11 +14,6 @@ sockaddr_in socketAddress(std::string_view dotted, std::uint16_t port)
     return ipv4::socketAddress(*bytes, port);
 }
 
-bool isLoopback(const in_addr& address)
-{
-    return ntohl(address.s_addr) >> 24 == IN_LOOPBACKNET;
-}
-
 bool isBroadcast(std::string_view dotted)
 {
     return dotted == ipv4::kBroadcast || dotted == kLoopbackBroadcastAddress;

@@ -16,9 +16,6 @@ inline constexpr std::string_view kLoopbackBroadcastAddress = "127.255.255.255";
 /// The socket address of a dotted address and port; throws std::invalid_argument when the text is no address.
 sockaddr_in socketAddress(std::string_view dotted, std::uint16_t port);
 
-/// True inside 127.0.0.0/8, the only senders a loopback-only simulator hears.
-bool isLoopback(const in_addr& address);
-
 /// True for the destinations every printer hears: the limited broadcast and loopback's broadcast.
 bool isBroadcast(std::string_view dotted);
 

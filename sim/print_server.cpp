@@ -2,6 +2,7 @@
 
 #include "sim/ipv4_address.h"
 #include "sim/open_file_limit.h"
+#include "text/ipv4_text.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -97,7 +98,7 @@ void PrintServer::sync()
 bool PrintServer::mayListenAt(const std::string& address) const
 {
     try {
-        return !loopbackSendersOnly_ || isLoopback(socketAddress(address, port_).sin_addr);
+        return !loopbackSendersOnly_ || ipv4::isLoopback(socketAddress(address, port_).sin_addr);
     } catch (const std::invalid_argument&) {
         return false;
     }
@@ -213,7 +214,7 @@ void PrintServer::acceptWaiting(std::size_t printer)
                 continue;
             return;
         }
-        if (loopbackSendersOnly_ && !isLoopback(peer.sin_addr))
+        if (loopbackSendersOnly_ && !ipv4::isLoopback(peer.sin_addr))
             continue;
         try {
             connections_.push_back({printer, std::move(socket), fleet_.startJob(), Clock::now()});

@@ -26,6 +26,7 @@ public:
     /// addresses a flood comes from.
     explicit RefusalTally(std::size_t listedSenders = 1000) : listedSenders_(listedSenders) {}
 
+    /// Counts one refusal from sender.
     void add(std::string_view sender);
 
     /// The senders counted one by one, in the order they first refused.

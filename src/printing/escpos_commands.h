@@ -1,8 +1,8 @@
 #pragma once
 
 // Every ESC/POS byte sequence the print jobs are made of, named once. The
-// jobs are these pieces appended to each other and to the user's data;
-// nothing else ever goes to a printer's raw port.
+// jobs this program builds are these pieces appended to each other and to
+// the user's data; a job file (print --file) goes to the port as it stands.
 
 #include <cstddef>
 #include <cstdint>

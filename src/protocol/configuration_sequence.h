@@ -48,6 +48,8 @@ struct ConfigurationProgress {
     friend bool operator==(const ConfigurationProgress&, const ConfigurationProgress&) = default;
 };
 
+/// Where the configuration exchange held in the record stands: what it
+/// waits for next, whether it is over, whether the printer moved.
 ConfigurationProgress configurationProgress(const TPrinterInfo& printer);
 
 } // namespace receiptnet::protocol

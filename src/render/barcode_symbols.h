@@ -54,6 +54,9 @@ struct Pdf417Options {
     int errorCorrection = -1; ///< level 0..8, or -1 for the level the data size calls for
     bool truncated = false;   ///< the right-hand row indicators and stop pattern left out
 };
+
+/// PDF417 as the options ask; the string alternative says why the data
+/// cannot be encoded so (zint's reason), for the renderer's note.
 std::variant<SymbolMatrix, std::string> encodePdf417(std::string_view data, const Pdf417Options& options);
 
 } // namespace receiptnet::render

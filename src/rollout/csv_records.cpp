@@ -2,7 +2,8 @@
 
 namespace receiptnet::rollout {
 
-std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxField)
+std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxFields,
+                               std::size_t maxField)
 {
     std::vector<CsvRecord> records;
     std::size_t line = 1;
@@ -17,6 +18,8 @@ std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, st
             throw CsvError(line, "more than " + std::to_string(maxRecords) + " rows");
         CsvRecord record{line, {}};
         for (;;) {
+            if (record.fields.size() == maxFields)
+                throw CsvError(line, "more than " + std::to_string(maxFields) + " fields in a row");
             std::string field;
             const std::size_t fieldLine = line;
             if (at < text.size() && text[at] == '"') {

@@ -30,7 +30,10 @@ private:
 
 /// Every record of the text; blank lines are skipped. Throws CsvError for
 /// a quote left open or text after a closing quote, or once more than
-/// maxRecords records or a field longer than maxField bytes come.
-std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxField);
+/// maxRecords records, a record of more than maxFields fields or a field
+/// longer than maxField bytes come: a line of commas alone would otherwise
+/// cost a string per byte.
+std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxFields,
+                               std::size_t maxField);
 
 } // namespace receiptnet::rollout

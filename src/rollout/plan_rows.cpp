@@ -141,7 +141,7 @@ void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, 
 
 Plan readPlan(std::string_view text)
 {
-    const std::vector<CsvRecord> records = readCsv(text, kMostPlanRows + 1, kLongestCell);
+    const std::vector<CsvRecord> records = readCsv(text, kMostPlanRows + 1, kMostCells, kLongestCell);
     if (records.empty())
         throw CsvError(1, "no header line");
     std::vector<std::optional<Column>> columns;

@@ -46,6 +46,9 @@ struct Plan {
 
 /// Rows in a plan at most: as many printers as one run keeps.
 inline constexpr std::size_t kMostPlanRows = 65536;
+/// Cells in a row at most: far more than a plan's columns and the rest of an
+/// inventory from `discover --csv`.
+inline constexpr std::size_t kMostCells = 256;
 /// The longest cell read; printer texts are refused beyond kLongestText bytes.
 inline constexpr std::size_t kLongestCell = 4096;
 inline constexpr std::size_t kLongestText = 256;

@@ -74,7 +74,12 @@ std::string format(std::span<const std::uint8_t, 4> bytes)
 bool isLoopback(std::string_view text)
 {
     const auto bytes = parse(text);
-    return bytes && (*bytes)[0] == 127;
+    return bytes && isLoopback(socketAddress(*bytes, 0).sin_addr);
+}
+
+bool isLoopback(const in_addr& address)
+{
+    return ntohl(address.s_addr) >> 24 == IN_LOOPBACKNET;
 }
 
 std::string format(const in_addr& address)

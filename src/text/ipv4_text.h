@@ -34,6 +34,8 @@ std::optional<Bytes> parseAsInetAton(std::string_view text);
 
 /// Whether dotted text names this host's loopback network, 127.0.0.0/8.
 bool isLoopback(std::string_view text);
+/// Whether a socket's address lies in the loopback network.
+bool isLoopback(const in_addr& address);
 
 /// Dotted decimal ("0.0.0.0" for zeros).
 std::string format(std::span<const std::uint8_t, 4> bytes);

@@ -8,7 +8,7 @@ namespace {
 
 TEST(ReadCsvTest, QuotedFieldsHoldCommasQuotesAndLineBreaks)
 {
-    const auto records = readCsv("a,\"b,\"\"c\"\"\",d\r\n\r\n\"multi\nline\",x\ny", 10, 100);
+    const auto records = readCsv("a,\"b,\"\"c\"\"\",d\r\n\r\n\"multi\nline\",x\ny", 10, 3, 100);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,\"c\"", "d"}));
     EXPECT_EQ(records[1].line, 3u);
@@ -28,7 +28,7 @@ class BadCsvTest : public ::testing::TestWithParam<BadCsvCase> {};
 TEST_P(BadCsvTest, IsRefusedWithItsLine)
 {
     try {
-        readCsv(GetParam().text, 3, 8);
+        readCsv(GetParam().text, 3, 3, 8);
         FAIL() << "read";
     } catch (const CsvError& error) {
         EXPECT_EQ(error.line(), GetParam().line) << error.what();
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BadCsvTest,
     ::testing::Values(BadCsvCase{"QuoteNeverClosed", "a\nb,\"open\n", 2}, BadCsvCase{"TextAfterQuote", "\"a\"b\n", 1},
                       BadCsvCase{"StrayQuote", "a\nb\"c\n", 2}, BadCsvCase{"FieldTooLong", "a\n123456789\n", 2},
-                      BadCsvCase{"TooManyRecords", "a\nb\nc\nd\n", 4}),
+                      BadCsvCase{"TooManyRecords", "a\nb\nc\nd\n", 4},
+                      BadCsvCase{"TooManyFields", "a\n,,,\n", 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadPlanTest, ReadsEveryColumnAndLeavesEmptyCellsAlone)

@@ -1,6 +1,7 @@
 // Where simulated printers live, and which senders they hear.
 
 #include "sim/ipv4_address.h"
+#include "text/ipv4_text.h"
 #include "sim/printer_simulator.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ class LoopbackSender : public ::testing::TestWithParam<LoopbackCase> {};
 
 TEST_P(LoopbackSender, IsHeardOnlyInside127Slash8)
 {
-    EXPECT_EQ(isLoopback(socketAddress(GetParam().address, 0).sin_addr), GetParam().loopback);
+    EXPECT_EQ(ipv4::isLoopback(socketAddress(GetParam().address, 0).sin_addr), GetParam().loopback);
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, LoopbackSender,
