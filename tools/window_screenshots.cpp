@@ -84,9 +84,9 @@ int main(int argc, char** argv)
         if (index == 0)
             printer.printPort = receiptnet::sim::PrintPort::Refuse;
         if (index == 1)
-            printer.location.clear();
+            printer.configured.Location.clear();
         if (index == 2)
-            printer.location = "Caisse principale, rez-de-chauss\xE9" "e"; // Windows-1252
+            printer.configured.Location = "Caisse principale, rez-de-chauss\xE9" "e"; // Windows-1252
         simulator.addPrinter(printer);
     }
     simulator.start();
