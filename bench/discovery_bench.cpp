@@ -38,7 +38,7 @@ std::size_t completeRecords(const PrinterRegistry& registry)
 Outcome discoverOnce(std::size_t printers, int receiveBufferBytes)
 {
     PrinterRegistry registry;
-    net::ControlChannel channel(registry, nullptr, receiveBufferBytes);
+    net::ControlChannel channel(registry, {}, nullptr, receiveBufferBytes);
     QElapsedTimer clock;
     clock.start();
     channel.search("127.0.0.1");

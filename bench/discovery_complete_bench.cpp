@@ -1,7 +1,6 @@
 // Time to a complete list: the command line's discovery (repeated probes,
 // resent queries, done when complete and quiet) against a fleet that does
-// not pace its answers, beside the fixed two seconds of a single probe and
-// beside a minimal C client on the same fleet; then the same with a tenth
+// not pace its answers, beside a minimal C client on the same fleet; then the same with a tenth
 // and with a fifth of the datagrams lost each way (the default bound of a
 // pass, 5 s), and a /22 of unicast targets swept. Each row says how many
 // datagrams the kernel dropped for want of buffer room: the simulator's own,
@@ -12,7 +11,6 @@
 //   scripts/in-netns.sh build/release/bench/discovery_complete_bench [--lossless] [runs] [printers...]
 
 #include "net/control_channel.h"
-#include "net/discovery_runner.h"
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
 
@@ -64,11 +62,11 @@ std::unique_ptr<sim::PrinterSimulator> fleet(std::size_t printers, double loss, 
     return simulator;
 }
 
-std::size_t countComplete(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
+std::size_t countComplete(const net::ControlChannel& channel, const PrinterRegistry& registry)
 {
     std::size_t n = 0;
     for (std::size_t row = 0; row < registry.size(); ++row)
-        n += runner.session().chainState(row) == discovery::ChainState::Complete;
+        n += channel.session().chainState(row) == discovery::ChainState::Complete;
     return n;
 }
 
@@ -108,27 +106,11 @@ Outcome runUntil(QEventLoop& loop, std::size_t printers, const Count& complete)
 Outcome ours(std::size_t printers, const discovery::DiscoveryPlan& plan)
 {
     PrinterRegistry registry;
-    net::DiscoveryRunner runner(registry, plan);
+    net::ControlChannel channel(registry, plan);
     QEventLoop loop;
-    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, [&] { runner.start(kLocal); });
-    return runUntil(loop, printers, [&] { return countComplete(runner, registry); });
-}
-
-// One probe and a fixed wait, as the command line did before.
-Outcome singleProbe(std::size_t printers)
-{
-    PrinterRegistry registry;
-    net::ControlChannel channel(registry);
-    QEventLoop loop;
-    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    QObject::connect(&channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(0, [&] { channel.search(kLocal); });
-    return runUntil(loop, printers, [&] {
-        std::size_t n = 0;
-        for (std::size_t row = 0; row < registry.size(); ++row)
-            n += !registry.at(row).Administrator.empty();
-        return n;
-    });
+    return runUntil(loop, printers, [&] { return countComplete(channel, registry); });
 }
 
 Outcome minimalClient(std::size_t printers)
@@ -246,7 +228,6 @@ int main(int argc, char** argv)
         const auto simulator = fleet(printers, 0, false);
         report(printers, runs, *simulator,
                {{"discover (done when complete)", [&] { return ours(printers, plan); }},
-                {"single probe, fixed 2 s", [&] { return singleProbe(printers); }},
                 {"minimal C client", [&] { return minimalClient(printers); }}});
     }
     if (lossless)

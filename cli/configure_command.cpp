@@ -55,52 +55,26 @@ std::optional<std::size_t> rowOf(const PrinterRegistry& registry, const std::str
     return std::nullopt;
 }
 
-// The information chain's replies, as the messages name them.
-std::string linkName(const protocol::Command& link)
+/// Whether a printer answers a probe at address within kTakenLookMs: the
+/// probe goes again every quarter of that, since the network may lose it or
+/// its answer.
+bool answersAt(net::ControlChannel& channel, const PrinterRegistry& registry, const std::string& address,
+               const bool& receptionEnded)
 {
-    if (link == protocol::cmdIdentity)
-        return "identity reply";
-    if (link == protocol::cmdPrinterInfo)
-        return "printer information";
-    if (link == protocol::cmdTcpIp)
-        return "TCP/IP settings";
-    if (link == protocol::cmdLocation)
-        return "location";
-    return "administrator";
-}
-
-/// Runs the event loop, looking again after every datagram the channel
-/// handles, until done() holds. The clock restarts whenever awaited() names
-/// something new, so the whole wait is bounded by the number of things
-/// awaited; a peer repeating itself does not extend it. Returns what was
-/// still awaited when time ran out, or nullopt when done.
-std::optional<std::string> waitFor(net::ControlChannel& channel, int timeoutMs, const std::function<bool()>& done,
-                                   const std::function<std::string()>& awaited)
-{
-    if (done())
-        return std::nullopt;
+    const auto heard = [&] { return receptionEnded || rowOf(registry, address).has_value(); };
     QEventLoop loop;
-    QTimer clock;
-    clock.setSingleShot(true);
-    std::string step = awaited();
-    bool timedOut = false;
-    auto look = [&] {
-        if (done())
-            return loop.quit();
-        if (std::string now = awaited(); now != step) {
-            step = std::move(now);
-            clock.start(timeoutMs);
-        }
-    };
-    QObject::connect(&channel, &net::ControlChannel::printerAdded, &loop, look);
-    QObject::connect(&channel, &net::ControlChannel::printerChanged, &loop, look);
-    QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
+    QTimer again;
+    const auto probe = [&] { channel.sendAll({{protocol::buildProbe(), address}}); };
+    QObject::connect(&again, &QTimer::timeout, &loop, probe);
+    QObject::connect(&channel, &net::ControlChannel::printerAdded, &loop, [&] {
+        if (heard())
+            loop.quit();
     });
-    clock.start(timeoutMs);
+    QTimer::singleShot(kTakenLookMs, &loop, &QEventLoop::quit);
+    probe();
+    again.start(kTakenLookMs / 4);
     loop.exec();
-    return timedOut ? std::optional(step) : std::nullopt;
+    return rowOf(registry, address).has_value();
 }
 
 std::string joined(const std::vector<std::string>& names)
@@ -205,7 +179,7 @@ int runConfigure(const QStringList& arguments)
         std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return 2;
     }
-    const double seconds = std::chrono::duration<double>(timing.stepTimeout).count();
+    const double seconds = std::chrono::duration<double>(timing.stepBound()).count();
     const double moveSeconds = std::chrono::duration<double>(timing.moveBound).count();
     bool validSwitches = true;
     const auto dhcp = onOff(parser, dhcpOption, validSwitches);
@@ -215,13 +189,12 @@ int runConfigure(const QStringList& arguments)
         std::fprintf(stderr, "%s: --dhcp, --apipa and --ping take on or off\n", kName);
         return 2;
     }
-    const int timeoutMs = int(timing.stepTimeout.count());
     const bool json = parser.isSet(jsonOption);
     Report report;
     report.printer = report.address = printer;
     auto timedOut = [&](const std::string& step) {
-        std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, printer.c_str(), seconds,
-                     step.c_str());
+        std::fprintf(stderr, "%s: no reply from %s within %g s (%d sends) while waiting for %s\n", kName,
+                     printer.c_str(), seconds, timing.sendsPerStep, step.c_str());
         report.outcome = "timeout";
         report.waitingFor = step;
         if (json)
@@ -229,8 +202,17 @@ int runConfigure(const QStringList& arguments)
         return 1;
     };
 
+    // The printer is read as discover reads it: probed by unicast alone,
+    // its chain asked again for what the network loses, until it is read
+    // whole or the reading's bound passes.
+    discovery::DiscoveryPlan reading;
+    reading.broadcast = false;
+    reading.targets = {discovery::parseAddressRange(printer)};
+    // A step's bound, and at least a second: enough for a printer that
+    // loses a fifth of its datagrams each way to be read whole.
+    reading.bound = std::max<std::chrono::milliseconds>(timing.stepBound(), std::chrono::seconds(1));
     PrinterRegistry registry;
-    net::ControlChannel channel(registry);
+    net::ControlChannel channel(registry, reading);
     QObject::connect(&channel, &net::ControlChannel::protocolError,
                      [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
     bool receptionEnded = false;
@@ -240,27 +222,28 @@ int runConfigure(const QStringList& arguments)
     });
 
     try {
-        // 1. The printer's settings, through the information chain, asked of
-        // it alone. Read once each link has been stored: copies of a reply
-        // fill the same link again.
-        const std::vector<protocol::Command> chain = protocol::informationChain();
-        std::vector<bool> stored(chain.size());
-        QObject::connect(&channel, &net::ControlChannel::linkStored, [&](std::size_t row, protocol::Command link) {
-            if (registry.at(row).IP != printer)
-                return;
-            for (std::size_t i = 0; i < chain.size(); ++i)
-                stored[i] = stored[i] || chain[i] == link;
-        });
-        const auto firstMissing = [&] { return std::size_t(std::find(stored.begin(), stored.end(), false) - stored.begin()); };
-        channel.endpoint().setBindAddress(local);
-        channel.endpoint().send(protocol::buildProbe(), printer, protocol::kControlPort);
-        if (auto step = waitFor(
-                channel, timeoutMs, [&] { return receptionEnded || firstMissing() == chain.size(); },
-                [&] { return "its " + linkName(chain[std::min(firstMissing(), chain.size() - 1)]); }))
-            return timedOut(*step);
+        // 1. The printer's settings, through the information chain.
+        {
+            QEventLoop loop;
+            QObject::connect(&channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
+            QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
+            channel.search(local);
+            loop.exec();
+        }
         if (receptionEnded)
             return 1;
-        const std::size_t row = *rowOf(registry, printer);
+        const std::optional<std::size_t> found = rowOf(registry, printer);
+        if (!found || channel.session().chainState(*found) != discovery::ChainState::Complete) {
+            const std::string awaited = found ? "its settings" : "its identity reply";
+            std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, printer.c_str(),
+                         std::chrono::duration<double>(reading.bound).count(), awaited.c_str());
+            report.outcome = "timeout";
+            report.waitingFor = awaited;
+            if (json)
+                printJson(report);
+            return 1;
+        }
+        const std::size_t row = *found;
         TPrinterInfo& record = registry.at(row);
 
         // 2. The changes, as the dialog's OK builds them from the edits: the
@@ -303,11 +286,9 @@ int runConfigure(const QStringList& arguments)
             if (rollout::outsideSubnet(record, *target, net::localSubnets()))
                 std::fprintf(stderr, "%s: warning: %s\n", kName, subnetWarning(record, *target).c_str());
             if (!parser.isSet(forceOption)) {
-                channel.endpoint().send(protocol::buildProbe(), *target, protocol::kControlPort);
-                waitFor(channel, std::min(timeoutMs, kTakenLookMs),
-                        [&] { return receptionEnded || rowOf(registry, *target).has_value(); }, [] { return std::string(); });
-                if (const auto holder = rowOf(registry, *target)) {
-                    std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, registry.at(*holder)).c_str());
+                if (answersAt(channel, registry, *target, receptionEnded)) {
+                    const std::size_t holder = *rowOf(registry, *target);
+                    std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, registry.at(holder)).c_str());
                     return 2;
                 }
             }
@@ -326,12 +307,21 @@ int runConfigure(const QStringList& arguments)
         if (receptionEnded)
             return 1;
         using Outcome = net::PrinterConfiguration::Outcome;
-        if (configuration.outcome() == Outcome::StepTimedOut)
+        if (configuration.outcome() == Outcome::StepGivenUp)
             return timedOut(awaitedInWords(configuration.lastProgress()));
+        // The closing mode set never acknowledged, and nobody at the new
+        // address either: the printer most likely kept its old settings.
+        if (configuration.outcome() == Outcome::SilentThere && configuration.closingUnacknowledged()) {
+            std::fprintf(stderr, "%s: it did not answer at %s within %g s either\n", kName,
+                         edited.IPAddress.c_str(), moveSeconds);
+            return timedOut(awaitedInWords(configuration.lastProgress()));
+        }
+        const bool moved = configuration.outcome() == Outcome::AnsweredThere
+                           || configuration.outcome() == Outcome::SilentThere;
         report.address = record.IP;
-        report.outcome = configuration.lastProgress().moved ? "moved" : "configured";
+        report.outcome = moved ? "moved" : "configured";
         std::string verdict;
-        if (configuration.lastProgress().moved) {
+        if (moved) {
             report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
             if (*report.answeredThere) {
                 report.asAsked = rollout::holdsTcpIp(record, edited);

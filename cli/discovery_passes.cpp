@@ -6,7 +6,7 @@
 #include "watch_listing.h"
 
 #include "discovery/watch_diff.h"
-#include "net/discovery_runner.h"
+#include "net/control_channel.h"
 #include "net/local_addresses.h"
 #include "net/socket_error.h"
 #include "protocol/reply_effects.h"
@@ -29,7 +29,7 @@ void print(const std::string& text)
     std::fflush(stdout);
 }
 
-std::vector<RowMarks> rowMarks(const net::DiscoveryRunner& runner, const PrinterRegistry& registry)
+std::vector<RowMarks> rowMarks(const net::ControlChannel& runner, const PrinterRegistry& registry)
 {
     const std::vector<discovery::LocalSubnet> subnets = net::localSubnets();
     std::vector<RowMarks> marks(registry.size());
@@ -69,7 +69,7 @@ void printRefusals(const discovery::RefusalTally& tally)
 int runDiscoveryPasses(const DiscoveryRequest& request)
 {
     PrinterRegistry registry;
-    net::DiscoveryRunner runner(registry, request.plan);
+    net::ControlChannel runner(registry, request.plan);
     // Only a watch ends on a signal with its work done; a single pass
     // interrupted ends as any interrupted program does.
     std::optional<QuitOnStopSignals> stopSignals;
@@ -92,7 +92,7 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
         sincePassStart.start();
         runner.startPass();
     });
-    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] {
+    QObject::connect(&runner, &net::ControlChannel::passFinished, [&] {
         printRefusals(runner.takeRefusals());
         if (!request.watchSeconds) {
             QCoreApplication::quit();
@@ -109,7 +109,7 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
 
     try {
         sincePassStart.start();
-        runner.start(request.localAddress);
+        runner.search(request.localAddress);
     } catch (const net::NetworkError& error) {
         std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
         return 1;

@@ -13,7 +13,7 @@
 #include "timing_options.h"
 
 #include "net/control_channel.h"
-#include "net/discovery_runner.h"
+#include "net/control_channel.h"
 #include "net/local_addresses.h"
 #include "net/socket_error.h"
 #include "protocol/field_codec.h"
@@ -195,13 +195,18 @@ void finishRow(RowReport& report, const net::PrinterConfiguration& configuration
         }
         return;
     case Outcome::SilentThere: {
+        if (configuration.closingUnacknowledged()) {
+            report.why = "no reply while waiting for " + awaitedInWords(configuration.lastProgress())
+                         + ", nor at " + plan.edited.IPAddress;
+            return;
+        }
         char why[120];
         std::snprintf(why, sizeof why, "moved to %s, but did not answer there within %g s", printer.IP.c_str(),
                       std::chrono::duration<double>(timing.moveBound).count());
         report.why = why;
         return;
     }
-    case Outcome::StepTimedOut:
+    case Outcome::StepGivenUp:
         report.why = "no reply while waiting for " + awaitedInWords(configuration.lastProgress());
         return;
     case Outcome::Running: break;
@@ -347,16 +352,16 @@ int runPlan(const QStringList& arguments)
     // The search, as discover runs it.
     PrinterRegistry printers;
     {
-        net::DiscoveryRunner runner(printers, search);
+        net::ControlChannel runner(printers, search);
         bool failed = false;
-        QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [] { QCoreApplication::quit(); });
+        QObject::connect(&runner, &net::ControlChannel::passFinished, [] { QCoreApplication::quit(); });
         QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
             std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
             failed = true;
             QCoreApplication::quit();
         });
         try {
-            runner.start(local);
+            runner.search(local);
         } catch (const net::NetworkError& error) {
             std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
             return kNotAllAsAsked;

@@ -1,5 +1,6 @@
 #include "timing_options.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -21,7 +22,12 @@ std::chrono::milliseconds seconds(const QString& text, const char* option)
 } // namespace
 
 TimingOptions::TimingOptions()
-    : timeout_("timeout", "Seconds to wait for each reply (default 3).", "S", "3")
+    : timeout_("timeout",
+               QStringLiteral("Seconds a step of the exchange waits for its reply before it is given up; its "
+                              "datagrams are sent %1 times in that while (default %2).")
+                   .arg(kDefaults.sendsPerStep)
+                   .arg(std::chrono::duration<double>(kDefaults.stepBound()).count()),
+               "S", QString::number(std::chrono::duration<double>(kDefaults.stepBound()).count()))
     , moveWait_("move-wait",
                 QStringLiteral("Seconds a moved printer has to answer at its new address, asked again every %1 ms "
                                "(default %2).")
@@ -39,7 +45,9 @@ void TimingOptions::addTo(QCommandLineParser& parser) const
 net::ConfigurationTiming TimingOptions::timing(const QCommandLineParser& parser) const
 {
     net::ConfigurationTiming timing;
-    timing.stepTimeout = seconds(parser.value(timeout_), "--timeout");
+    // The same number of sends, spread over the time given.
+    timing.resendAfter = std::max(seconds(parser.value(timeout_), "--timeout") / timing.sendsPerStep,
+                                  std::chrono::milliseconds{1});
     timing.moveBound = seconds(parser.value(moveWait_), "--move-wait");
     return timing;
 }

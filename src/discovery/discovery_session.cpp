@@ -50,10 +50,13 @@ std::vector<protocol::OutgoingDatagram> DiscoverySession::startPass(Time now)
 protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const std::uint8_t> datagram,
                                                     std::string_view sender, std::string_view localAddress)
 {
-    // The chain's next query is ours to send: each chain is walked once a
-    // pass, and what was lost is asked for again here.
-    protocol::ReplyEffects effects =
-        protocol::handleReply(registry_, datagram, sender, localAddress, protocol::ChainFollowUp::LeaveToCaller);
+    // In a pass the chain's next query is ours to send: each chain is walked
+    // once a pass, and what was lost is asked for again here. Between passes
+    // a straggler's chain is followed by the handler alone, or not at all.
+    const bool betweenPasses = pass_ == 0 || passOver(now);
+    const auto followUp = betweenPasses && plan_.followStragglers ? protocol::ChainFollowUp::Send
+                                                                  : protocol::ChainFollowUp::LeaveToCaller;
+    protocol::ReplyEffects effects = protocol::handleReply(registry_, datagram, sender, localAddress, followUp);
     if (effects.protocolError)
         refusals_.add(sender);
     if (!effects.changedRow)
@@ -62,8 +65,7 @@ protocol::ReplyEffects DiscoverySession::onDatagram(Time now, std::span<const st
     if (chains_.size() <= row)
         chains_.resize(row + 1);
     Chain& chain = chains_[row];
-    // Between passes a watch still hears stragglers: stored, never followed.
-    if (pass_ == 0 || passOver(now))
+    if (betweenPasses)
         return effects;
     if (effects.rowAdded)
         lastNews_ = now;

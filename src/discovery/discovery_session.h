@@ -67,6 +67,11 @@ struct DiscoveryPlan {
     // new came for this long, and at the latest after bound.
     std::chrono::milliseconds quiet = 300ms;
     std::chrono::milliseconds bound = kDefaultBound;
+    // A printer that answers between passes is stored either way; with this
+    // set its chain is walked too, one query after each reply, with no
+    // resend: the window keeps listening after its search, so a printer that
+    // answers late still fills its row.
+    bool followStragglers = false;
 };
 
 /// How far a printer's chain got in the latest pass that reached it.

@@ -14,15 +14,22 @@ PrinterConfiguration::PrinterConfiguration(ControlChannel& channel, PrinterRegis
     , row_(row)
     , timing_(timing)
 {
-    stepClock_.setSingleShot(true);
+    resendClock_.setSingleShot(true);
     moveClock_.setSingleShot(true);
-    connect(&stepClock_, &QTimer::timeout, this, [this] { finish(Outcome::StepTimedOut); });
-    connect(&moveClock_, &QTimer::timeout, this, [this] { finish(Outcome::SilentThere); });
-    connect(&resendClock_, &QTimer::timeout, this, &PrinterConfiguration::askWhereItMoved);
+    connect(&resendClock_, &QTimer::timeout, this, &PrinterConfiguration::onResendDue);
+    connect(&moveClock_, &QTimer::timeout, this, [this] {
+        // Never heard at the new address after a closing set that was never
+        // acknowledged: most likely it never took it, and still answers
+        // where it was.
+        if (oldAddress_)
+            registry_.setPrinterAddress(row_, *oldAddress_);
+        finish(Outcome::SilentThere);
+    });
+    connect(&moveResendClock_, &QTimer::timeout, this, &PrinterConfiguration::askWhereItMoved);
     connect(&channel_, &ControlChannel::printerChanged, this, &PrinterConfiguration::onRowChanged);
     channel_.configure(row_, std::move(changes));
     progress_ = protocol::configurationProgress(registry_.at(row_));
-    stepClock_.start(timing_.stepTimeout);
+    resendClock_.start(timing_.resendAfter);
 }
 
 // Every datagram from the printer lands here, copies and strays included:
@@ -41,43 +48,62 @@ void PrinterConfiguration::onRowChanged(std::size_t row)
     const bool newStep = now.awaited != progress_.awaited || now.change != progress_.change;
     progress_ = now;
     if (!now.over) {
-        if (newStep)
-            stepClock_.start(timing_.stepTimeout);
+        if (newStep) {
+            sends_ = 1;
+            resendClock_.start(timing_.resendAfter);
+        }
         return;
     }
     if (!now.moved)
         return finish(Outcome::Configured);
+    verifyMove();
+}
 
-    // What the acknowledgement of the TCP/IP set said is forgotten, so that
-    // only an answer from the new address fills these fields again.
+void PrinterConfiguration::onResendDue()
+{
+    if (outcome_ != Outcome::Running || verifying_)
+        return;
+    if (sends_ < timing_.sendsPerStep) {
+        ++sends_;
+        channel_.sendAll(protocol::repeatStep(registry_.at(row_)));
+        resendClock_.start(timing_.resendAfter);
+        return;
+    }
+    protocol::ReplyEffects effects;
+    oldAddress_ = protocol::closeUnacknowledged(registry_, row_, effects);
+    if (!oldAddress_)
+        return finish(Outcome::StepGivenUp);
+    channel_.sendAll(effects.sends);
+    verifyMove();
+}
+
+// What the acknowledgement of the TCP/IP set said is forgotten, so that only
+// an answer from the new address fills these fields again.
+void PrinterConfiguration::verifyMove()
+{
     TPrinterInfo& moved = registry_.at(row_);
     moved.IPFlags = 0;
     moved.IPAddress.clear();
     moved.SubnetMask.clear();
     moved.Gateway.clear();
     verifying_ = true;
-    stepClock_.stop();
+    resendClock_.stop();
     moveClock_.start(timing_.moveBound);
-    resendClock_.start(timing_.moveResend);
+    moveResendClock_.start(timing_.moveResend);
     askWhereItMoved();
 }
 
 void PrinterConfiguration::askWhereItMoved()
 {
-    try {
-        channel_.endpoint().send(protocol::BuildQuery(protocol::cmdTcpIp), registry_.at(row_).IP,
-                                 protocol::kControlPort);
-    } catch (const SocketError&) {
-        // Lost like a query the network drops; the next one may get through.
-    }
+    channel_.sendAll({{protocol::BuildQuery(protocol::cmdTcpIp), registry_.at(row_).IP}});
 }
 
 void PrinterConfiguration::finish(Outcome outcome)
 {
     outcome_ = outcome;
-    stepClock_.stop();
-    moveClock_.stop();
     resendClock_.stop();
+    moveClock_.stop();
+    moveResendClock_.stop();
     emit finished();
 }
 

@@ -9,38 +9,54 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace receiptnet::net {
 
 /// How long a configuration waits, and how often it asks again.
 struct ConfigurationTiming {
-    // For each reply of the exchange: the clock starts again whenever the
-    // record shows a new step awaited, so a printer repeating itself does
-    // not extend it.
-    std::chrono::milliseconds stepTimeout{3000};
+    // A step whose reply has not come within this is sent again, the same
+    // datagrams to the same address: on Wi-Fi a fifth of them may be lost
+    // each way. A printer answers within milliseconds.
+    std::chrono::milliseconds resendAfter{400};
+    // Sends of one step in all before it is given up. At a fifth lost each
+    // way a try fails 36 times in 100; eight in a row 3 times in 100,000.
+    int sendsPerStep = 8;
     // A printer applying new TCP/IP settings restarts its network side; real
     // ones take a few seconds before they answer at the new address.
     std::chrono::milliseconds moveBound{15000};
     // Meanwhile the TCP/IP query goes to the new address this often: one
     // sent while the printer is still restarting is lost.
     std::chrono::milliseconds moveResend{250};
+
+    /// How long a step may wait for its reply before it is given up.
+    std::chrono::milliseconds stepBound() const { return resendAfter * sendsPerStep; }
+    /// The bound on a whole exchange of so many changes: the mode query,
+    /// three mode sets, the changes and the closing mode set, each at most
+    /// stepBound, and after TCP/IP settings the move's bound.
+    std::chrono::milliseconds exchangeBound(std::size_t changes, bool tcpIp) const
+    {
+        return stepBound() * static_cast<int>(5 + changes) + (tcpIp ? moveBound : std::chrono::milliseconds{});
+    }
 };
 
-/// One printer's configuration on the network: the exchange carried over a
-/// shared ControlChannel, followed through the record's progress alone, and
-/// after a move, the printer asked at its new address until it answers there
-/// or the bound passes. Driven by the event loop; several can run at once
-/// over one channel, each for its own row.
+/// One printer's configuration on the network, for the window and the
+/// command line alike: the exchange carried over a shared ControlChannel,
+/// each step sent again while its reply is late, and after a move the
+/// printer asked at its new address until it answers there or the bound
+/// passes. Driven by the event loop; several can run at once over one
+/// channel, each for its own row.
 class PrinterConfiguration : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
         Running,
-        Configured,          // the exchange is over and the printer stayed where it was
-        AnsweredThere,       // it moved and answered the TCP/IP query at its new address
-        SilentThere,         // it moved and did not answer there within the bound
-        StepTimedOut,        // no reply for a step within the step time-out
+        Configured,    // the exchange is over and the printer stayed where it was
+        AnsweredThere, // it took new TCP/IP settings and answered the TCP/IP query at its address
+        SilentThere,   // it took new TCP/IP settings and did not answer there within the bound
+        StepGivenUp,   // a step got no reply after every send
     };
 
     /// Starts the exchange for the row (see ControlChannel::configure, whose
@@ -48,9 +64,14 @@ public:
     PrinterConfiguration(ControlChannel& channel, PrinterRegistry& registry, std::size_t row,
                          std::vector<ByteString> changes, ConfigurationTiming timing = {}, QObject* parent = nullptr);
 
+    std::size_t row() const { return row_; }
     Outcome outcome() const { return outcome_; }
-    /// What was awaited when the outcome was settled: the step that timed out.
+    /// What was awaited when the outcome was settled: the step given up.
     const protocol::ConfigurationProgress& lastProgress() const { return progress_; }
+    /// The closing mode set was never acknowledged: the printer was looked
+    /// for at its new address all the same. With SilentThere the record is
+    /// back at the address it answered from before.
+    bool closingUnacknowledged() const { return oldAddress_.has_value(); }
 
 signals:
     /// The outcome is settled; nothing more is sent for this printer.
@@ -58,6 +79,8 @@ signals:
 
 private:
     void onRowChanged(std::size_t row);
+    void onResendDue();
+    void verifyMove();
     void askWhereItMoved();
     void finish(Outcome outcome);
 
@@ -67,10 +90,12 @@ private:
     ConfigurationTiming timing_;
     Outcome outcome_ = Outcome::Running;
     protocol::ConfigurationProgress progress_;
+    int sends_ = 1; // of the step awaited
     bool verifying_ = false;
-    QTimer stepClock_;
-    QTimer moveClock_;
+    std::optional<std::string> oldAddress_;
     QTimer resendClock_;
+    QTimer moveClock_;
+    QTimer moveResendClock_;
 };
 
 } // namespace receiptnet::net

@@ -18,9 +18,8 @@ enum Step : std::int32_t {
     FinishSent = 6,  // ended with an address change
 };
 constexpr std::int32_t kLastStep = std::numeric_limits<std::int32_t>::max();
-// The next column's two relative values.
+// The next column's relative value.
 constexpr std::int32_t Same = -1;
-constexpr std::int32_t OneMore = -2;
 
 // The replies a row can answer.
 enum class Reply {
@@ -67,9 +66,23 @@ bool aChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram&)
     return p.PendingChanges && p.ChangeIndex < static_cast<std::int32_t>(p.PendingChanges->size());
 }
 
-bool noChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram& reply)
+// The reply names the set the exchange sent last.
+bool acknowledgesLastChange(const TPrinterInfo& p, const ReceivedDatagram& reply)
 {
-    return p.PendingChanges && !aChangeIsLeft(p, reply);
+    if (!p.PendingChanges || p.ChangeIndex <= 0)
+        return false;
+    const ByteString& last = (*p.PendingChanges)[static_cast<std::size_t>(p.ChangeIndex - 1)];
+    return ReceivedDatagram(asBytes(last)).command() == reply.command();
+}
+
+bool nextChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram& reply)
+{
+    return acknowledgesLastChange(p, reply) && aChangeIsLeft(p, reply);
+}
+
+bool lastChangeTaken(const TPrinterInfo& p, const ReceivedDatagram& reply)
+{
+    return acknowledgesLastChange(p, reply) && !aChangeIsLeft(p, reply);
 }
 
 // The closing mode set has gone out once the changes are dropped; before
@@ -104,13 +117,16 @@ struct Row {
     Condition condition;
     Action action;
     Send sent;
-    std::int32_t next; // a step, Same or OneMore
+    std::int32_t next; // a step, or Same
 };
 
 // The whole exchange (steps are ConfigStep; everything goes to port 3289, to
 // the address the printer answered from). The first row that fits the step,
 // the reply and the condition applies; a reply no row fits sends nothing and
-// changes nothing. The reply handler then stores the fields of an "s" reply
+// changes nothing. Steps are sent again when their reply is lost, so copies
+// of a reply come: a mode set reply advances only a step that awaits one,
+// and a change's reply only while that change awaits it, so no copy sends a
+// datagram the printer has not asked for, nor one outside the exchange. The reply handler then stores the fields of an "s" reply
 // like any other: that is how AddressChanged is set.
 constexpr Row kRows[] = {
     // steps                               received          condition           action              sent                  next
@@ -120,10 +136,8 @@ constexpr Row kRows[] = {
     {ThirdModeSetSent, ThirdModeSetSent,   Reply::ModeSet,   aChangeIsLeft,      none,               Send::NextChange,     ChangesSent},
     {ChangesSent, ChangesSent,             Reply::ModeSet,   closedWithMove,     moveRecord,         Send::FinishQueries,  FinishSent},
     {ChangesSent, ChangesSent,             Reply::ModeSet,   closedInPlace,      acknowledgeClosing, Send::Nothing,        ChangesSent},
-    {Idle, ModeQuerySent,                  Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  OneMore},
-    {FinishSent, kLastStep,                Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  OneMore},
-    {Idle, kLastStep,                      Reply::OtherSet,  aChangeIsLeft,      none,               Send::NextChange,     Same},
-    {Idle, kLastStep,                      Reply::OtherSet,  noChangeIsLeft,     dropChanges,        Send::ClosingModeSet, Same},
+    {Idle, kLastStep,                      Reply::OtherSet,  nextChangeIsLeft,   none,               Send::NextChange,     Same},
+    {Idle, kLastStep,                      Reply::OtherSet,  lastChangeTaken,    dropChanges,        Send::ClosingModeSet, Same},
 };
 
 ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> bytes)
@@ -136,9 +150,18 @@ ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> 
     return datagram;
 }
 
+// Sends what the row calls for and keeps it as the step awaiting its reply;
+// the finishing queries' answers are never read, so nothing is awaited
+// after them.
 void carryOut(Send sent, TPrinterInfo& printer, std::string_view to, ReplyEffects& effects)
 {
-    auto send = [&](ByteString bytes) { effects.sends.push_back({std::move(bytes), std::string(to)}); };
+    printer.StepDatagrams.clear();
+    printer.StepAddress = to;
+    auto send = [&](ByteString bytes) {
+        if (sent != Send::FinishQueries)
+            printer.StepDatagrams.push_back(bytes);
+        effects.sends.push_back({std::move(bytes), std::string(to)});
+    };
     auto sendModeSet = [&](std::optional<mode::ModeBytes> bytes) {
         // Changes dropped before any mode datagram came leave nothing to close.
         if (haveModePacket(printer))
@@ -186,7 +209,7 @@ void onConfigurationReply(PrinterRegistry& registry, std::size_t row, const Rece
         const std::int32_t step = printer.ConfigStep;
         r.action(turn);
         carryOut(r.sent, printer, sender, effects);
-        printer.ConfigStep = r.next == Same ? step : r.next == OneMore ? step + 1 : r.next;
+        printer.ConfigStep = r.next == Same ? step : r.next;
         return;
     }
 }
@@ -197,7 +220,34 @@ OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteStrin
     printer.ConfigStep = ModeQuerySent;
     printer.ChangeIndex = 0;
     printer.closingAcknowledged = false;
-    return {BuildQuery(cmdConfigMode), printer.IP};
+    printer.StepDatagrams = {BuildQuery(cmdConfigMode)};
+    printer.StepAddress = printer.IP;
+    return {printer.StepDatagrams.front(), printer.IP};
+}
+
+std::vector<OutgoingDatagram> repeatStep(const TPrinterInfo& printer)
+{
+    std::vector<OutgoingDatagram> out;
+    for (const ByteString& datagram : printer.StepDatagrams)
+        out.push_back({datagram, printer.StepAddress});
+    return out;
+}
+
+bool configurationRunning(const TPrinterInfo& printer)
+{
+    return !printer.StepDatagrams.empty();
+}
+
+std::optional<std::string> closeUnacknowledged(PrinterRegistry& registry, std::size_t row, ReplyEffects& effects)
+{
+    TPrinterInfo& printer = registry.at(row);
+    if (configurationProgress(printer).awaited != Awaited::ClosingModeSetReply || !printer.AddressChanged)
+        return std::nullopt;
+    std::string old = printer.IP;
+    printer.ConfigStep = FinishSent;
+    registry.setPrinterAddress(row, printer.IPAddress);
+    carryOut(Send::FinishQueries, printer, old, effects);
+    return old;
 }
 
 ConfigurationProgress configurationProgress(const TPrinterInfo& printer)

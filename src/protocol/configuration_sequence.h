@@ -10,6 +10,7 @@
 #include "registry/printer_registry.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,22 @@ OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteStrin
 /// sequence, moving the record to its new address when the printer took one.
 void onConfigurationReply(PrinterRegistry& registry, std::size_t row, const ReceivedDatagram& reply,
                           std::string_view sender, ReplyEffects& effects);
+
+/// The datagrams of the step awaiting its reply, to send again unchanged
+/// when the reply is late: the network may have lost either.
+std::vector<OutgoingDatagram> repeatStep(const TPrinterInfo& printer);
+
+/// Whether the record's exchange still awaits a reply of the printer.
+bool configurationRunning(const TPrinterInfo& printer);
+
+/// For an exchange whose closing mode set was never acknowledged after the
+/// printer took new TCP/IP settings: the printer may have taken the closing
+/// set and moved, its acknowledgement lost. Ends the exchange as if it had
+/// come (the record moves to the address the printer acknowledged, the
+/// finishing queries go to the old one) and returns the old address, so the
+/// caller can ask at the new one and move the record back if nobody answers
+/// there. Returns nullopt, changing nothing, for any other exchange.
+std::optional<std::string> closeUnacknowledged(PrinterRegistry& registry, std::size_t row, ReplyEffects& effects);
 
 /// The printer's reply the exchange waits for next.
 enum class Awaited {

@@ -4,6 +4,8 @@
 #include "protocol/datagram_builder.h"
 #include "protocol/received_datagram.h"
 
+#include <functional>
+
 namespace receiptnet::protocol {
 namespace {
 
@@ -58,6 +60,26 @@ constexpr ChainRow kChain[] = {
     {cmdAdministrator, std::nullopt, storeAdministrator, std::nullopt, false},
 };
 
+// While two printers trade addresses, two records hold one address: a reply
+// that names its printer (by the MAC its Data carries) goes to that
+// printer's record, any other to the record whose exchange asked at that
+// address. The first record holding the address would take the other
+// printer's acknowledgements and answer them with its own exchange's sets.
+struct ReplyOwner {
+    const ReceivedDatagram& datagram;
+    std::string_view sender;
+
+    bool operator()(const TPrinterInfo& p) const
+    {
+        const Command command = datagram.command();
+        if (command == cmdIdentity && datagram.kind() == kind::ProbeReply)
+            return p.MACAddress == datagram.mac(identity::MACAddress);
+        if (command == cmdTcpIp)
+            return p.MACAddress == datagram.mac(tcp_ip::MACAddress);
+        return configurationRunning(p) && p.StepAddress == sender;
+    }
+};
+
 } // namespace
 
 std::vector<Command> informationChain()
@@ -87,7 +109,10 @@ ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t
     if (!registry.accepts(sender))
         return effects;
 
-    auto [printer, row, added] = registry.FindOrAddPrinter(sender, localAddress);
+    // By reference: the owner is asked only when two records hold the sender's
+    // address, and a copy would cost every datagram an allocation.
+    const ReplyOwner owner{datagram, sender};
+    auto [printer, row, added] = registry.FindOrAddPrinter(sender, localAddress, std::cref(owner));
     effects.changedRow = row;
     effects.rowAdded = added;
 

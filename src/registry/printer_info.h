@@ -37,6 +37,12 @@ struct TPrinterInfo : PrinterSettings {
     // one fact of the exchange's progress the fields above cannot show, since
     // a sequence without a move stays in step 5 before and after it.
     bool closingAcknowledged = false;
+    // What the exchange sent for the step now awaiting its reply, and where:
+    // a step whose datagram or reply the network lost is sent again as it
+    // was, so a repeated set carries the same settings. Empty once nothing
+    // is awaited.
+    std::vector<ByteString> StepDatagrams;
+    std::string StepAddress;
 };
 
 } // namespace receiptnet

@@ -1,5 +1,6 @@
 #include "registry/printer_registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -7,13 +8,23 @@ namespace receiptnet {
 
 bool PrinterRegistry::accepts(std::string_view ip) const
 {
-    return records_.size() < capacity_ || firstRowByIp_.contains(ip);
+    return records_.size() < capacity_ || rowsByIp_.contains(ip);
 }
 
-PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, std::string_view localIp)
+PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, std::string_view localIp,
+                                                          const Preference& preferred)
 {
-    if (auto found = firstRowByIp_.find(ip); found != firstRowByIp_.end())
-        return {*records_[found->second], found->second, false};
+    if (auto found = rowsByIp_.find(ip); found != rowsByIp_.end()) {
+        const std::vector<std::size_t>& rows = found->second;
+        std::size_t row = rows.front();
+        if (rows.size() > 1 && preferred) {
+            const auto chosen = std::find_if(rows.begin(), rows.end(),
+                                             [&](std::size_t r) { return preferred(*records_[r]); });
+            if (chosen != rows.end())
+                row = *chosen;
+        }
+        return {*records_[row], row, false};
+    }
     if (records_.size() >= capacity_)
         throw std::length_error("printer registry is full");
 
@@ -22,27 +33,21 @@ PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, s
     record->IP = ip;
     const std::size_t row = records_.size();
     records_.push_back(std::move(record));
-    firstRowByIp_.emplace(std::string(ip), row);
+    rowsByIp_[std::string(ip)].push_back(row);
     return {*records_.back(), row, true};
 }
 
 void PrinterRegistry::setPrinterAddress(std::size_t row, std::string_view ip)
 {
     TPrinterInfo& printer = at(row);
-    std::string old = std::exchange(printer.IP, std::string(ip));
-    reindex(old);
-    reindex(printer.IP);
-}
-
-void PrinterRegistry::reindex(const std::string& ip)
-{
-    firstRowByIp_.erase(ip);
-    for (std::size_t row = 0; row < records_.size(); ++row) {
-        if (records_[row]->IP == ip) {
-            firstRowByIp_.emplace(ip, row);
-            return;
-        }
+    const std::string old = std::exchange(printer.IP, std::string(ip));
+    if (auto found = rowsByIp_.find(old); found != rowsByIp_.end()) {
+        std::erase(found->second, row);
+        if (found->second.empty())
+            rowsByIp_.erase(found);
     }
+    std::vector<std::size_t>& rows = rowsByIp_[printer.IP];
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
 }
 
 ByteString PrinterCaption(const TPrinterInfo& printer)

@@ -35,13 +35,18 @@ public:
     /// the registry has room for one more record.
     bool accepts(std::string_view ip) const;
 
-    /// The first record whose IP is ip, or a new one appended with that IP and
-    /// with localIp as its LocalIP. Throws std::length_error when ip is new
-    /// and the registry is full (see accepts).
-    Lookup FindOrAddPrinter(std::string_view ip, std::string_view localIp);
+    /// Which of several records holding one address a datagram belongs to.
+    using Preference = std::function<bool(const TPrinterInfo&)>;
+
+    /// The record whose IP is ip, or a new one appended with that IP and with
+    /// localIp as its LocalIP. Two records hold one address for a while when
+    /// printers trade addresses: then the first that preferred accepts, else
+    /// the first. Throws std::length_error when ip is new and the registry is
+    /// full (see accepts).
+    Lookup FindOrAddPrinter(std::string_view ip, std::string_view localIp, const Preference& preferred = {});
 
     /// Moves a record to a new address (the end of a configuration that
-    /// changed it). Lookups keep returning the earliest record for an address.
+    /// changed it).
     void setPrinterAddress(std::size_t row, std::string_view ip);
 
     std::size_t size() const { return records_.size(); }
@@ -51,17 +56,17 @@ public:
     const TPrinterInfo& at(std::size_t row) const { return *records_.at(row); }
 
 private:
-    void reindex(const std::string& ip);
 
     std::size_t capacity_;
     std::vector<std::unique_ptr<TPrinterInfo>> records_;
-    // Address -> first row holding it. Replies look the sender up once per
+    // Address -> the rows holding it, in row order (more than one only while
+    // printers trade addresses). Replies look the sender up once per
     // datagram, and a burst of a thousand printers must not cost a scan each.
     // Looked up by string_view, so a datagram's sender costs no copy of it.
     struct IpHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
-    std::unordered_map<std::string, std::size_t, IpHash, std::equal_to<>> firstRowByIp_;
+    std::unordered_map<std::string, std::vector<std::size_t>, IpHash, std::equal_to<>> rowsByIp_;
 };
 
 /// The text of a printer's row: the bare address, "model (address)", or

@@ -4,6 +4,7 @@
 
 #include "printing/pixel_image.h"
 #include "text/cp1252.h"
+#include "ui/configuration_outcome_text.h"
 #include "ui/cut_text_tooltip_delegate.h"
 #include "ui/documentation_file.h"
 #include "ui/error_guard.h"
@@ -204,9 +205,21 @@ void TMainForm::FormDestroy()
     IdUDPServer1.endpoint().close();
 }
 
+discovery::DiscoveryPlan TMainForm::searchPlan()
+{
+    discovery::DiscoveryPlan plan;
+    plan.followStragglers = true;
+    return plan;
+}
+
 void TMainForm::ListBox1Data(int Index, QString& Data) const
 {
-    Data = QString::fromStdU16String(cp1252::decode(PrinterCaption(FPrinters.at(std::size_t(Index)))));
+    Data = printerName(std::size_t(Index));
+}
+
+QString TMainForm::printerName(std::size_t row) const
+{
+    return QString::fromStdU16String(cp1252::decode(PrinterCaption(FPrinters.at(row))));
 }
 
 int TMainForm::selectedRow() const
@@ -273,7 +286,28 @@ void TMainForm::Button7Click()
     // The row is read again: the list may have grown while the dialog was
     // open. Replies then carry the sequence; each one repaints the row, so
     // it shows the new location and, at the end of a move, the new address.
-    IdUDPServer1.configure(std::size_t(selectedRow()), ConfigForm->changes());
+    const std::size_t row = std::size_t(selectedRow());
+    std::erase_if(configurations_, [](const auto& running) { return running.isNull(); });
+    // Two exchanges for one printer would answer each other's replies.
+    if (std::any_of(configurations_.begin(), configurations_.end(),
+                    [row](const auto& running) { return running->row() == row; })) {
+        showPlainMessage(this, configurationBusyText(printerName(row), FLanguage));
+        return;
+    }
+    auto* configuration = new net::PrinterConfiguration(IdUDPServer1, FPrinters, row, ConfigForm->changes(), {}, this);
+    configurations_.emplace_back(configuration);
+    // Queued: finished comes from inside the configuration's own slot.
+    connect(configuration, &net::PrinterConfiguration::finished, this,
+            [this, configuration] { configurationFinished(configuration); }, Qt::QueuedConnection);
+}
+
+void TMainForm::configurationFinished(net::PrinterConfiguration* configuration)
+{
+    configuration->deleteLater();
+    const QString text = configurationOutcomeText(*configuration, printerName(configuration->row()),
+                                                  net::ConfigurationTiming{}, FLanguage);
+    if (!text.isEmpty())
+        showPlainMessage(this, text);
 }
 
 void TMainForm::Image2Click(QObject* sender)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/control_channel.h"
+#include "net/printer_configuration.h"
 #include "net/print_job_sender.h"
 #include "printing/print_jobs.h"
 #include "registry/printer_registry.h"
@@ -59,7 +60,7 @@ public:
     void setConfigForm(TConfigForm* form) { ConfigForm = form; }
 
 public slots:
-    /// Search: binds to ComboBox1's address and broadcasts the probe.
+    /// Search: binds to ComboBox1's address and runs a pass of discovery.
     void Button1Click();
     /// The five print buttons, told apart by their "tag" property.
     void Button2Click(QObject* Sender);
@@ -84,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// How the Search button's pass runs.
+    static discovery::DiscoveryPlan searchPlan();
     /// Fits the texts of labels and buttons to the font they are drawn with.
     void fitTexts();
     void FormCreate();
@@ -92,6 +95,10 @@ private:
     void connectHandlers();
     /// The text of the list's row Index (the list box's data event).
     void ListBox1Data(int Index, QString& Data) const;
+    /// The printer's row as the list shows it, for the boxes that name it.
+    QString printerName(std::size_t row) const;
+    /// Tells how a configuration ended, when it did not end as asked.
+    void configurationFinished(net::PrinterConfiguration* configuration);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     SearchScope scope_;
@@ -100,7 +107,10 @@ private:
     // Declared before everything that refers to it, so that it is freed after
     // them: no reply is handled, and no row is asked for, once it is gone.
     PrinterRegistry FPrinters;
-    net::ControlChannel IdUDPServer1{FPrinters};
+    net::ControlChannel IdUDPServer1{FPrinters, searchPlan()};
+    // The configurations running, one at most a printer; each is a child of
+    // this window and deletes itself once it has been told.
+    std::vector<QPointer<net::PrinterConfiguration>> configurations_;
     net::PrintJobSender IdTCPClient1;
     RefusalNotice refusalNotice_{this, IdUDPServer1};
     VirtualListModel listModel_;

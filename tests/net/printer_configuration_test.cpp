@@ -50,6 +50,8 @@ struct ConfigurationCase {
     bool move;   // to kMovedTo, with the location; else the location alone
     std::chrono::milliseconds moveBound;
     Outcome expected;
+    double loss = 0; // share the printer loses of what it receives and, apart, of what it sends
+    std::uint64_t seed = 0;
 };
 
 class PrinterConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {
@@ -63,6 +65,11 @@ protected:
         });
         channel.search(kLocal);
         ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
+        // Read whole on a clean network; the exchange itself meets the loss.
+        simulator.modify(registry.at(0).IP, [&](VirtualPrinter& p) {
+            p.lossShare = c.loss;
+            p.lossSeed = c.seed;
+        });
     }
 
     std::vector<ByteString> changes(bool move)
@@ -130,13 +137,35 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"MoveTakingTwoSeconds", 2000ms, false, false, true, 15s, Outcome::AnsweredThere},
         ConfigurationCase{"MoveTakingLongerThanTheBound", 2000ms, false, false, true, 500ms, Outcome::SilentThere},
         ConfigurationCase{"MoveAnsweredTwice", 2000ms, true, false, true, 15s, Outcome::AnsweredThere},
-        ConfigurationCase{"MoveAmongForgedReplies", 0ms, false, true, true, 15s, Outcome::AnsweredThere}),
+        ConfigurationCase{"MoveAmongForgedReplies", 0ms, false, true, true, 15s, Outcome::AnsweredThere},
+        // Every step is sent again until its reply comes: a fifth lost each
+        // way, other datagrams lost with each seed.
+        ConfigurationCase{"LocationAloneAFifthLostSeed1", 2000ms, false, false, false, 15s, Outcome::Configured, 0.2, 1},
+        ConfigurationCase{"LocationAloneAFifthLostSeed2", 2000ms, false, false, false, 15s, Outcome::Configured, 0.2, 2},
+        ConfigurationCase{"LocationAloneAFifthLostSeed3", 2000ms, false, false, false, 15s, Outcome::Configured, 0.2, 3},
+        ConfigurationCase{"LocationAloneAFifthLostAnsweredTwice", 2000ms, true, false, false, 15s, Outcome::Configured,
+                          0.2, 4},
+        ConfigurationCase{"MoveATenthLostSeed1", 2000ms, false, false, true, 15s, Outcome::AnsweredThere, 0.1, 1},
+        ConfigurationCase{"MoveATenthLostSeed2", 2000ms, false, false, true, 15s, Outcome::AnsweredThere, 0.1, 2},
+        ConfigurationCase{"MoveAFifthLostSeed3", 2000ms, false, false, true, 15s, Outcome::AnsweredThere, 0.2, 3},
+        ConfigurationCase{"MoveAFifthLostAnsweredTwice", 0ms, true, false, true, 15s, Outcome::AnsweredThere, 0.2,
+                          5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SilenceCase {
+    const char* name;
+    std::size_t answersBeforeSilence; // datagrams of the exchange it answers before it goes silent
+    protocol::Awaited givenUp;
+};
+
+class PrinterGoneSilentTest : public ::testing::TestWithParam<SilenceCase> {};
+
 // A printer that stops answering mid-exchange: the step it left unanswered
-// is the one reported.
-TEST(PrinterConfigurationTimeoutTest, NamesTheStepLeftUnanswered)
+// is sent again every resend interval, then given up and reported, within
+// the stated bound of the step.
+TEST_P(PrinterGoneSilentTest, GivesUpTheStepLeftUnansweredWithinItsBound)
 {
+    const SilenceCase& c = GetParam();
     PrinterSimulator simulator;
     PrinterRegistry registry;
     net::ControlChannel channel{registry};
@@ -144,14 +173,26 @@ TEST(PrinterConfigurationTimeoutTest, NamesTheStepLeftUnanswered)
     channel.search(kLocal);
     ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
     const std::string address = registry.at(0).IP;
-    simulator.modify(address, [](VirtualPrinter& p) { p.silent = true; });
+    simulator.modify(address, [&](VirtualPrinter& p) { p.condition.answersBeforeSilence = c.answersBeforeSilence; });
 
     ConfigurationTiming timing;
-    timing.stepTimeout = 300ms;
+    timing.resendAfter = 50ms;
+    timing.sendsPerStep = 4;
+    const std::size_t receivedBefore = simulator.received(address).size();
     PrinterConfiguration configuration(channel, registry, 0, {protocol::buildLocationSet("x")}, timing);
-    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return configuration.outcome() != Outcome::Running; }));
-    EXPECT_EQ(configuration.outcome(), Outcome::StepTimedOut);
-    EXPECT_EQ(configuration.lastProgress().awaited, protocol::Awaited::ModeDatagram);
+    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return configuration.outcome() != Outcome::Running; }, 10000));
+    EXPECT_EQ(configuration.outcome(), Outcome::StepGivenUp);
+    EXPECT_EQ(configuration.lastProgress().awaited, c.givenUp);
+    // What it answered, once each, and the step left unanswered four times.
+    EXPECT_EQ(simulator.received(address).size() - receivedBefore, c.answersBeforeSilence + timing.sendsPerStep);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PrinterGoneSilentTest,
+    ::testing::Values(SilenceCase{"BeforeTheModeQuery", 0, protocol::Awaited::ModeDatagram},
+                      SilenceCase{"AfterTheFirstModeSet", 2, protocol::Awaited::SecondModeSetReply},
+                      SilenceCase{"BeforeTheChange", 4, protocol::Awaited::ChangeReply},
+                      SilenceCase{"BeforeTheClosingModeSet", 5, protocol::Awaited::ClosingModeSetReply}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

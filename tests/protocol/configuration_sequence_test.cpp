@@ -153,9 +153,10 @@ struct OffPathCase {
 
 class OffPathReplyTest : public ConfigurationTest, public ::testing::WithParamInterface<OffPathCase> {};
 
-// A mode set reply where none was awaited goes on with the second mode set,
-// as printers expect it; any other reply the exchange cannot use leaves the
-// printer where it is rather than sending something made up. The record is
+// A reply the exchange does not await (a copy of an earlier one, a mode set
+// reply where none was asked for) leaves the printer where it is: steps are
+// sent again when their reply is late, so copies come, and one must never
+// send a datagram the printer has not asked for. The record is
 // always primed with a taken address change, which only the closing mode set's
 // reply may act on.
 TEST_P(OffPathReplyTest, SendsWhatTheStateCallsForAndNothingElse)
@@ -179,9 +180,9 @@ TEST_P(OffPathReplyTest, SendsWhatTheStateCallsForAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OffPathReplyTest,
     ::testing::Values(
-        OffPathCase{"ModeSetReplyBeforeAnySequence", 0, false, false, true, modeReply(kind::SetReply), {kUnchanged}, 1},
-        OffPathCase{"ModeSetReplyToTheModeQuery", 1, true, false, true, modeReply(kind::SetReply), {kUnchanged}, 2},
-        OffPathCase{"ModeSetReplyAfterTheFinish", 6, false, false, true, modeReply(kind::SetReply), {kUnchanged}, 7},
+        OffPathCase{"ModeSetReplyBeforeAnySequence", 0, false, false, true, modeReply(kind::SetReply), {}, 0},
+        OffPathCase{"ModeSetReplyToTheModeQuery", 1, true, false, true, modeReply(kind::SetReply), {}, 1},
+        OffPathCase{"ModeSetReplyAfterTheFinish", 6, false, false, true, modeReply(kind::SetReply), {}, 6},
         OffPathCase{"ModeSetReplyBeforeAnyModePacket", 0, false, false, false, modeReply(kind::SetReply), {}, 0},
         OffPathCase{"ModeReplyTooShortForItsModeBytes", 1, true, false, false,
                     reply(kind::QueryReply, cmdConfigMode, 8), {}, 1},
@@ -194,7 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
         OffPathCase{"ModeSetReplyBeforeTheClosingModeSet", 5, false, true, true, modeReply(kind::SetReply), {}, 5},
         OffPathCase{"ModeReplyOfUnknownKind", 2, true, false, true, modeReply('x'), {}, 2},
         OffPathCase{"SetReplyWhileNotConfiguring", 0, false, false, true, textData(kind::SetReply, cmdLocation, "y"),
-                    {}, 0}),
+                    {}, 0},
+        // The Location set awaits its reply: an Administrator reply is a stray.
+        OffPathCase{"ReplyToAnotherSetThanTheOneSent", 5, true, true, true,
+                    textData(kind::SetReply, cmdAdministrator, "y"), {}, 5},
+        OffPathCase{"ChangeReplyBeforeAnyChangeWasSent", 4, true, false, true,
+                    textData(kind::SetReply, cmdLocation, "y"), {}, 4}),
     [](const auto& info) { return info.param.name; });
 
 // A move leaves AddressChanged set; a later sequence on the same record that
@@ -238,6 +244,122 @@ TEST_F(ConfigurationTest, RestartReplacesLeftoverChanges)
     ASSERT_TRUE(printer().PendingChanges);
     EXPECT_EQ(printer().PendingChanges->size(), 1u);
     exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)});
+}
+
+} // namespace
+
+namespace {
+
+// Each step keeps what it sent, so that a lost datagram or reply can be made
+// good by sending it again unchanged; copies of the replies that a repeat
+// brings never move the exchange on twice.
+TEST_F(ConfigurationTest, EveryStepCanBeSentAgainAndCopiesOfItsReplyAdvanceItOnce)
+{
+    const ByteString location = buildLocationSet("Caisse 2");
+    const ByteString administrator = buildAdministratorSet("Paul");
+    start({location, administrator});
+    const auto again = [&] {
+        std::vector<ByteString> bytes;
+        for (const OutgoingDatagram& out : repeatStep(printer())) {
+            EXPECT_EQ(out.address, kOld);
+            bytes.push_back(out.bytes);
+        }
+        return bytes;
+    };
+    EXPECT_EQ(again(), std::vector<ByteString>{BuildQuery(cmdConfigMode)});
+    exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)});
+    exchange(modeReply(kind::QueryReply), {}); // the repeat's answer
+    EXPECT_EQ(again(), std::vector<ByteString>{modeSet(0xF0, 0x19)});
+    exchange(modeReply(kind::SetReply), {kUnchanged});
+    EXPECT_EQ(again(), std::vector<ByteString>{kUnchanged});
+    exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
+    exchange(modeReply(kind::SetReply), {location});
+    EXPECT_EQ(again(), std::vector<ByteString>{location});
+    exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {administrator});
+    exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {}); // a copy: the Administrator set is not closed early
+    EXPECT_EQ(again(), std::vector<ByteString>{administrator});
+    exchange(textData(kind::SetReply, cmdAdministrator, "Paul"), {modeSet(0x01, 0x64)});
+    EXPECT_EQ(again(), std::vector<ByteString>{modeSet(0x01, 0x64)});
+    EXPECT_TRUE(configurationRunning(printer()));
+    exchange(modeReply(kind::SetReply), {});
+    EXPECT_FALSE(configurationRunning(printer()));
+    EXPECT_TRUE(again().empty()) << "nothing is awaited once the exchange is over";
+}
+
+struct UnacknowledgedCase {
+    const char* name;
+    bool tcpIpTaken; // the printer acknowledged new TCP/IP settings
+    bool closingSent;
+    bool closes;
+};
+
+class CloseUnacknowledgedTest : public ConfigurationTest, public ::testing::WithParamInterface<UnacknowledgedCase> {};
+
+// Only an exchange that sent its closing mode set after the printer took new
+// TCP/IP settings is closed without the acknowledgement: the printer may
+// have moved. The finishing queries then go where it answered before.
+TEST_P(CloseUnacknowledgedTest, MovesTheRecordOnlyAfterATakenTcpIpSet)
+{
+    const UnacknowledgedCase& c = GetParam();
+    const ByteString change = c.tcpIpTaken ? buildTcpIpSet({.address = {192, 168, 1, 51}}) : buildLocationSet("x");
+    start({change});
+    exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)});
+    exchange(modeReply(kind::SetReply), {kUnchanged});
+    exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
+    exchange(modeReply(kind::SetReply), {change});
+    if (c.closingSent)
+        exchange(c.tcpIpTaken ? tcpIpData(kind::SetReply, kNew) : textData(kind::SetReply, cmdLocation, "x"),
+                 {modeSet(0x01, 0x64)});
+    ReplyEffects effects;
+    const auto old = closeUnacknowledged(registry, 0, effects);
+    EXPECT_EQ(old.has_value(), c.closes);
+    if (!c.closes) {
+        EXPECT_TRUE(effects.sends.empty());
+        EXPECT_EQ(printer().IP, kOld);
+        EXPECT_TRUE(configurationRunning(printer()));
+        return;
+    }
+    EXPECT_EQ(*old, kOld);
+    EXPECT_EQ(printer().IP, "192.168.1.51");
+    EXPECT_EQ(effects.sends, (std::vector<OutgoingDatagram>{{BuildQuery(cmdFinishA), kOld}, {BuildQuery(cmdFinishB), kOld}}));
+    EXPECT_TRUE(configurationProgress(printer()).moved);
+    EXPECT_FALSE(configurationRunning(printer()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseUnacknowledgedTest,
+                         ::testing::Values(UnacknowledgedCase{"ClosingAfterATakenMove", true, true, true},
+                                           UnacknowledgedCase{"ClosingAfterALocation", false, true, false},
+                                           UnacknowledgedCase{"TcpIpSetStillUnacknowledged", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two printers trade addresses: once A's record has moved to B's address, B's
+// acknowledgements from that address still reach B's exchange, and A is
+// sent nothing of it.
+TEST(ConfigurationRoutingTest, RepliesReachTheExchangeThatAskedWhilePrintersTradeAddresses)
+{
+    constexpr const char* kA = "192.168.1.50";
+    constexpr const char* kB = "192.168.1.51";
+    PrinterRegistry registry;
+    registry.FindOrAddPrinter(kA, "192.168.1.10");
+    registry.FindOrAddPrinter(kB, "192.168.1.10");
+    startConfiguration(registry.at(1), {buildLocationSet("B")});
+    // A has finished its move to B's address, and lists first.
+    registry.setPrinterAddress(0, kB);
+    registry.at(0).ConfigStep = 6;
+    registry.at(0).ModePacket = kUnchanged;
+
+    const ReplyEffects effects = handleReply(registry, asBytes(modeReply(kind::QueryReply)), kB, "192.168.1.10");
+    ASSERT_TRUE(effects.changedRow);
+    EXPECT_EQ(*effects.changedRow, 1u) << "B's exchange asked at this address";
+    EXPECT_EQ(effects.sends, (std::vector<OutgoingDatagram>{{modeSet(0xF0, 0x19), kB}}));
+    EXPECT_EQ(registry.at(0).ConfigStep, 6);
+
+    // B's exchange over, a reply that names its printer by MAC still finds it.
+    registry.at(0).MACAddress = "0026AB0A0B0C";
+    registry.at(1).MACAddress = "0026AB010203"; // identityData's
+    registry.at(1).StepDatagrams.clear();
+    const ReplyEffects named = handleReply(registry, asBytes(identityData()), kB, "192.168.1.10");
+    EXPECT_EQ(named.changedRow, std::optional<std::size_t>(1));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // that lose datagrams, ignore broadcasts, move or fall silent on demand.
 
 #include "discovery/watch_diff.h"
-#include "net/discovery_runner.h"
+#include "net/control_channel.h"
 #include "protocol/datagram_builder.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kLocal = "127.0.0.1";
 
-class DiscoveryRunnerTest : public ::testing::Test {
+class ControlChannelSearchTest : public ::testing::Test {
 protected:
     void addPrinters(std::size_t count, const std::function<void(std::size_t, VirtualPrinter&)>& adjust = {})
     {
@@ -40,20 +40,20 @@ protected:
         });
     }
 
-    std::size_t complete(const net::DiscoveryRunner& runner) const
+    std::size_t complete(const net::ControlChannel& channel) const
     {
         std::size_t n = 0;
         for (std::size_t row = 0; row < registry.size(); ++row)
-            n += runner.session().chainState(row) == ChainState::Complete;
+            n += channel.session().chainState(row) == ChainState::Complete;
         return n;
     }
 
     // Runs a pass to its end; returns false when it did not end in time.
-    bool runPass(net::DiscoveryRunner& runner, bool first = true, int limitMs = 15000)
+    bool runPass(net::ControlChannel& channel, bool first = true, int limitMs = 15000)
     {
         bool finished = false;
-        const auto connection = QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
-        first ? runner.start(kLocal) : runner.startPass();
+        const auto connection = QObject::connect(&channel, &net::ControlChannel::passFinished, [&] { finished = true; });
+        first ? channel.search(kLocal) : channel.startPass();
         const bool ended = spinUntil([&] { return finished; }, limitMs);
         QObject::disconnect(connection);
         return ended;
@@ -70,7 +70,7 @@ protected:
     PrinterRegistry registry;
 };
 
-TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
+TEST_F(ControlChannelSearchTest, EndsWithinTheQuietPeriodAfterTheLastChain)
 {
     addPrinters(3);
     DiscoveryPlan plan;
@@ -80,16 +80,16 @@ TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
     // the quiet period follows the last chain, not the last round.
     plan.probeRounds = {0ms, 1ms};
     plan.laterRoundsEvery = 1ms;
-    net::DiscoveryRunner runner(registry, plan);
+    net::ControlChannel channel(registry, plan);
     QElapsedTimer clock;
     qint64 completeAt = -1;
     bool finished = false;
-    QObject::connect(&runner, &net::DiscoveryRunner::passFinished, [&] { finished = true; });
+    QObject::connect(&channel, &net::ControlChannel::passFinished, [&] { finished = true; });
     clock.start();
-    runner.start(kLocal);
+    channel.search(kLocal);
     // Polled every millisecond: the moment the last chain completed, within a tick.
     ASSERT_TRUE(spinUntil([&] {
-        if (completeAt < 0 && complete(runner) == 3)
+        if (completeAt < 0 && complete(channel) == 3)
             completeAt = clock.elapsed();
         return finished;
     }));
@@ -102,44 +102,44 @@ TEST_F(DiscoveryRunnerTest, EndsWithinTheQuietPeriodAfterTheLastChain)
     EXPECT_EQ(registry.size(), 3u);
 }
 
-TEST_F(DiscoveryRunnerTest, WithNoAnswerWaitsTheWholeBound)
+TEST_F(ControlChannelSearchTest, WithNoAnswerWaitsTheWholeBound)
 {
     addPrinters(0);
     DiscoveryPlan plan;
     plan.bound = 700ms;
-    net::DiscoveryRunner runner(registry, plan);
+    net::ControlChannel channel(registry, plan);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(runPass(runner));
+    ASSERT_TRUE(runPass(channel));
     EXPECT_GE(clock.elapsed(), 700);
     EXPECT_TRUE(registry.empty());
 }
 
 // A tenth of what each printer receives and of what it sends is lost.
-TEST_F(DiscoveryRunnerTest, WithTenPercentLossEveryRecordCompletes)
+TEST_F(ControlChannelSearchTest, WithTenPercentLossEveryRecordCompletes)
 {
     addPrinters(200, [](std::size_t i, VirtualPrinter& p) {
         p.lossShare = 0.10;
         p.lossSeed = 1000 + i;
     });
-    net::DiscoveryRunner runner(registry, {});
-    ASSERT_TRUE(runPass(runner));
+    net::ControlChannel channel(registry, {});
+    ASSERT_TRUE(runPass(channel));
     EXPECT_GE(registry.size(), 190u);
-    EXPECT_EQ(complete(runner), registry.size());
+    EXPECT_EQ(complete(channel), registry.size());
     expectOneRowPerAddress();
 }
 
 // Every probe answered three times, and three probe rounds: nine identity
 // replies from each printer.
-TEST_F(DiscoveryRunnerTest, RepeatedAnswersMakeOneRowEach)
+TEST_F(ControlChannelSearchTest, RepeatedAnswersMakeOneRowEach)
 {
     addPrinters(20, [](std::size_t, VirtualPrinter& p) { p.probeAnswerCopies = 3; });
     DiscoveryPlan plan;
     plan.quiet = 800ms; // past the last probe round
-    net::DiscoveryRunner runner(registry, plan);
-    ASSERT_TRUE(runPass(runner));
+    net::ControlChannel channel(registry, plan);
+    ASSERT_TRUE(runPass(channel));
     EXPECT_EQ(registry.size(), 20u);
-    EXPECT_EQ(complete(runner), 20u);
+    EXPECT_EQ(complete(channel), 20u);
     expectOneRowPerAddress();
     for (std::size_t i = 0; i < 20; ++i) {
         const auto got = simulator.received(PrinterSimulator::makePrinter(i).address);
@@ -150,27 +150,27 @@ TEST_F(DiscoveryRunnerTest, RepeatedAnswersMakeOneRowEach)
     }
 }
 
-TEST_F(DiscoveryRunnerTest, TargetsFindPrintersThatNeverHearTheBroadcast)
+TEST_F(ControlChannelSearchTest, TargetsFindPrintersThatNeverHearTheBroadcast)
 {
     addPrinters(6, [](std::size_t i, VirtualPrinter& p) { p.ignoresBroadcast = i >= 3; });
     DiscoveryPlan plan;
     plan.broadcast = false;
     plan.targets = {discovery::parseAddressRange("127.0.0.4/30")}; // .4 to .7: printers 2 to 5
-    net::DiscoveryRunner runner(registry, plan);
-    ASSERT_TRUE(runPass(runner));
+    net::ControlChannel channel(registry, plan);
+    ASSERT_TRUE(runPass(channel));
 
     std::set<std::string> found;
     for (std::size_t row = 0; row < registry.size(); ++row)
         found.insert(registry.at(row).IP);
     EXPECT_EQ(found, (std::set<std::string>{"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"}));
-    EXPECT_EQ(complete(runner), 4u);
+    EXPECT_EQ(complete(channel), 4u);
     for (const auto& d : simulator.received("127.0.0.2"))
         ADD_FAILURE() << "printer 0 is outside the targets and got a datagram for " << d.to;
 }
 
 // Silent printers record every probe with its arrival time, so that the
 // sim's clock, not ours, measures the pace.
-TEST_F(DiscoveryRunnerTest, TargetProbesKeepToTheRate)
+TEST_F(ControlChannelSearchTest, TargetProbesKeepToTheRate)
 {
     constexpr double kRate = 200;
     addPrinters(400, [](std::size_t, VirtualPrinter& p) { p.silent = true; });
@@ -179,8 +179,8 @@ TEST_F(DiscoveryRunnerTest, TargetProbesKeepToTheRate)
     plan.targets = {discovery::parseAddressRange("127.0.0.2-127.0.1.150")};
     plan.targetsPerSecond = kRate;
     plan.bound = 1500ms;
-    net::DiscoveryRunner runner(registry, plan);
-    ASSERT_TRUE(runPass(runner));
+    net::ControlChannel channel(registry, plan);
+    ASSERT_TRUE(runPass(channel));
 
     std::vector<sim::RecordedDatagram::Clock::time_point> arrivals;
     for (std::size_t i = 0; i < 400; ++i)
@@ -199,7 +199,7 @@ TEST_F(DiscoveryRunnerTest, TargetProbesKeepToTheRate)
 
 // Printers 0 and 1 refuse everything, each probe twenty times over;
 // printer 2 answers as usual.
-TEST_F(DiscoveryRunnerTest, RefusalsAreCountedOncePerSender)
+TEST_F(ControlChannelSearchTest, RefusalsAreCountedOncePerSender)
 {
     addPrinters(3, [](std::size_t i, VirtualPrinter& p) {
         if (i < 2) {
@@ -207,10 +207,10 @@ TEST_F(DiscoveryRunnerTest, RefusalsAreCountedOncePerSender)
             p.probeAnswerCopies = 20;
         }
     });
-    net::DiscoveryRunner runner(registry, {});
-    ASSERT_TRUE(runPass(runner));
+    net::ControlChannel channel(registry, {});
+    ASSERT_TRUE(runPass(channel));
 
-    const discovery::RefusalTally refusals = runner.takeRefusals();
+    const discovery::RefusalTally refusals = channel.takeRefusals();
     std::set<std::string> senders;
     for (const auto& sender : refusals.senders()) {
         senders.insert(sender.address);
@@ -219,24 +219,24 @@ TEST_F(DiscoveryRunnerTest, RefusalsAreCountedOncePerSender)
     EXPECT_EQ(senders, (std::set<std::string>{"127.0.0.2", "127.0.0.3"}));
     EXPECT_EQ(refusals.otherRefusals(), 0u);
     ASSERT_EQ(registry.size(), 1u) << "a refusing printer is not listed";
-    EXPECT_EQ(complete(runner), 1u);
-    EXPECT_TRUE(runner.takeRefusals().senders().empty()) << "taken once";
+    EXPECT_EQ(complete(channel), 1u);
+    EXPECT_TRUE(channel.takeRefusals().senders().empty()) << "taken once";
 }
 
 // Printer 2 answers from the second pass on, printer 0 moves to another
 // address, printer 1 falls silent.
-TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
+TEST_F(ControlChannelSearchTest, WatchingReportsAddedMovedAndSilentPrinters)
 {
     addPrinters(3, [](std::size_t i, VirtualPrinter& p) { p.silent = i == 2; });
     DiscoveryPlan plan;
     plan.quiet = 100ms;
     plan.bound = 1000ms;
-    net::DiscoveryRunner runner(registry, plan);
+    net::ControlChannel channel(registry, plan);
     discovery::WatchDiff diff;
     const auto pass = [&](bool first) {
-        EXPECT_TRUE(runPass(runner, first));
+        EXPECT_TRUE(runPass(channel, first));
         std::vector<const TPrinterInfo*> heard;
-        for (const std::size_t row : runner.session().heardRows())
+        for (const std::size_t row : channel.session().heardRows())
             heard.push_back(&registry.at(row));
         std::vector<std::string> events;
         for (const WatchEvent& e : diff.afterPass(heard)) {
@@ -264,19 +264,19 @@ TEST_F(DiscoveryRunnerTest, WatchingReportsAddedMovedAndSilentPrinters)
 
 // Printer 0 answers every pass with a new MAC, past the watch table's bound
 // (made small here); printer 1 starts answering afterwards and is reported.
-TEST_F(DiscoveryRunnerTest, WatchingReportsANewPrinterAfterMacChurnFilledTheTable)
+TEST_F(ControlChannelSearchTest, WatchingReportsANewPrinterAfterMacChurnFilledTheTable)
 {
     constexpr std::size_t kTable = 3;
     addPrinters(2, [](std::size_t i, VirtualPrinter& p) { p.silent = i == 1; });
     DiscoveryPlan plan;
     plan.quiet = 50ms;
     plan.bound = 1000ms;
-    net::DiscoveryRunner runner(registry, plan);
+    net::ControlChannel channel(registry, plan);
     discovery::WatchDiff diff(kTable);
     const auto added = [&](bool first) {
-        EXPECT_TRUE(runPass(runner, first));
+        EXPECT_TRUE(runPass(channel, first));
         std::vector<const TPrinterInfo*> heard;
-        for (const std::size_t row : runner.session().heardRows())
+        for (const std::size_t row : channel.session().heardRows())
             heard.push_back(&registry.at(row));
         std::vector<std::string> out;
         for (const WatchEvent& e : diff.afterPass(heard))
