@@ -27,10 +27,21 @@ namespace {
 // The window's picture, built into the program.
 const char* const kBuiltInPicture = ":/pictures/logo.bmp";
 // Scripts should not hang for the two minutes and more that the system
-// spends on a connect nobody answers; a printer reading at its print speed
-// takes some bytes every second, so this only ends jobs that are stuck.
+// spends on a connect nobody answers; a printer that reads, however slowly,
+// still answers its connection, so this only ends jobs to printers that are
+// gone.
 const char* const kDefaultTimeoutSeconds = "30";
 constexpr double kLongestTimeoutSeconds = 3600;
+// The sender's own bound: 1 MiB to a printer reading 1 KB/s fits.
+const QString kDefaultJobBoundSeconds
+    = QString::number(std::chrono::duration_cast<std::chrono::seconds>(net::PrintJobSender::kDefaultJobBound).count());
+constexpr double kLongestJobBoundSeconds = 86400;
+
+// Seconds as given on the command line, rounded up to whole milliseconds.
+std::chrono::milliseconds milliseconds(double seconds)
+{
+    return std::chrono::milliseconds(std::llround(std::ceil(seconds * 1000)));
+}
 
 // A printer prints a line once its line feed comes; text without one would
 // wait in the printer for the next job.
@@ -77,11 +88,17 @@ int runPrint(const QStringList& arguments)
     const QCommandLineOption qrSizeOption("qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4");
     const QCommandLineOption timeoutOption(
         "timeout",
-        "Seconds the connect may take, and then the printer may go without taking a byte, before the job fails "
+        "Seconds the connect may take, and then the printer may answer nothing on the connection (neither "
+        "acknowledge a byte nor answer a window probe; a printer reading slowly answers), before the job fails "
         "with socket error 10060 (default 30).",
         "SECONDS", kDefaultTimeoutSeconds);
+    const QCommandLineOption jobBoundOption(
+        "job-bound",
+        "Seconds the whole job may take, connect included, before it fails with socket error 10060 unless the "
+        "printer has acknowledged every byte by then (default " + kDefaultJobBoundSeconds + ": 1 MiB at 1 KB/s fits).",
+        "SECONDS", kDefaultJobBoundSeconds);
     parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption,
-                       qrOption, qrSizeOption, timeoutOption});
+                       qrOption, qrSizeOption, timeoutOption, jobBoundOption});
     const FileJobOptions fileJobs;
     fileJobs.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
@@ -102,6 +119,13 @@ int runPrint(const QStringList& arguments)
     if (!validTimeout || !std::isfinite(timeoutSeconds) || timeoutSeconds <= 0
         || timeoutSeconds > kLongestTimeoutSeconds) {
         std::fprintf(stderr, "receiptnet-cli print: --timeout needs a number of seconds above 0, up to 3600\n");
+        return 2;
+    }
+    bool validJobBound = false;
+    const double jobBoundSeconds = parser.value(jobBoundOption).toDouble(&validJobBound);
+    if (!validJobBound || !std::isfinite(jobBoundSeconds) || jobBoundSeconds <= 0
+        || jobBoundSeconds > kLongestJobBoundSeconds) {
+        std::fprintf(stderr, "receiptnet-cli print: --job-bound needs a number of seconds above 0, up to 86400\n");
         return 2;
     }
     const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
@@ -142,9 +166,10 @@ int runPrint(const QStringList& arguments)
         return *exitCode;
 
     net::PrintJobSender sender;
-    const auto timeout = std::chrono::milliseconds(std::llround(std::ceil(timeoutSeconds * 1000)));
+    const auto timeout = milliseconds(timeoutSeconds);
     sender.setConnectBound(timeout);
     sender.setDeliveryPatience(timeout);
+    sender.setJobBound(milliseconds(jobBoundSeconds));
     int exitCode = 0;
     const auto reportSent = [&](std::size_t bytes) { std::printf("%zu bytes sent to %s:%u\n", bytes, printer.c_str(), unsigned(*port)); };
     QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {

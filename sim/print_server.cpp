@@ -4,6 +4,7 @@
 #include "sim/open_file_limit.h"
 #include "text/ipv4_text.h"
 
+#include <linux/filter.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -23,13 +24,19 @@ constexpr int kPaceSlicesPerSecond = 100;
 // How long the listeners rest after accept found no descriptor left.
 constexpr auto kOutOfDescriptorsRest = std::chrono::milliseconds(100);
 
-FileDescriptor listenAt(const std::string& address, std::uint16_t port)
+// receiveBuffer 0 leaves the system's own. Connections inherit it from the
+// listener, so that the window offered in the handshake already fits it.
+FileDescriptor listenAt(const std::string& address, std::uint16_t port, std::size_t receiveBuffer)
 {
     const sockaddr_in local = socketAddress(address, port);
     const std::string where = address + ":" + std::to_string(port);
     FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "print socket"));
     const int on = 1;
     orThrow(::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), "SO_REUSEADDR");
+    if (receiveBuffer > 0) {
+        const int size = int(std::min<std::size_t>(receiveBuffer, std::numeric_limits<int>::max()));
+        orThrow(::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size), "SO_RCVBUF");
+    }
     orThrow(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local), "binding " + where);
     orThrow(::listen(socket.get(), SOMAXCONN), "listening on " + where);
     return socket;
@@ -40,11 +47,11 @@ std::size_t paceSlice(const PrintPortHabits& habits)
     return std::max<std::size_t>(habits.bytesPerSecond / kPaceSlicesPerSecond, 1);
 }
 
-// How many bytes a job may still take before the printer hangs up.
+// How many bytes a job may still take before the printer hangs up or vanishes.
 std::size_t beforeHangUp(const PrintPortHabits& habits, std::size_t received)
 {
     std::size_t limit = std::numeric_limits<std::size_t>::max();
-    for (const auto& hangUp : {habits.closeAfter, habits.resetAfter})
+    for (const auto& hangUp : {habits.closeAfter, habits.resetAfter, habits.vanishAfter})
         if (hangUp)
             limit = std::min(limit, *hangUp);
     return limit > received ? limit - received : 0;
@@ -60,6 +67,16 @@ void resetOnClose(int socket)
     ::setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &now, sizeof now);
     const linger abort{1, 0};
     ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+// From now on the system drops every segment that reaches the socket before
+// TCP sees it: nothing is acknowledged, no window probe answered, and
+// nothing leaves, as with a printer that is no longer there.
+void goDeaf(int socket)
+{
+    sock_filter dropAll = BPF_STMT(BPF_RET | BPF_K, 0);
+    const sock_fprog program{1, &dropAll};
+    orThrow(::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program), "SO_ATTACH_FILTER");
 }
 
 } // namespace
@@ -111,14 +128,15 @@ void PrintServer::reconcile(OnBindFailure onFailure)
     for (std::size_t printer = 0; printer < plans_.size(); ++printer) {
         const PrintPortPlan& plan = plans_[printer];
         const std::string wanted = plan.mode != PrintPort::Refuse && mayListenAt(plan.address) ? plan.address : std::string();
+        const std::size_t receiveBuffer = plan.habits.receiveBuffer;
         Listener& listener = listeners_[printer];
-        if (listener.address == wanted)
+        if (listener.address == wanted && listener.receiveBuffer == receiveBuffer)
             continue;
         listener = {};
         if (wanted.empty())
             continue;
         try {
-            listener = {wanted, listenAt(wanted, port_)};
+            listener = {wanted, receiveBuffer, listenAt(wanted, port_, receiveBuffer)};
         } catch (const std::system_error&) {
             if (onFailure == OnBindFailure::Throw)
                 throw;
@@ -225,7 +243,7 @@ void PrintServer::acceptWaiting(std::size_t printer)
         if (plans_[printer].habits.talksBack)
             talkBack(connection);
         if (beforeHangUp(plans_[printer].habits, 0) == 0)
-            hangUp(connection, plans_[printer].habits.resetAfter.has_value());
+            stopReading(connection);
     }
 }
 
@@ -233,7 +251,7 @@ void PrintServer::acceptWaiting(std::size_t printer)
 // hang-up point allowing.
 std::size_t PrintServer::readable(const Connection& connection, Clock::time_point now) const
 {
-    if (connection.ended)
+    if (connection.ended || connection.vanished)
         return 0;
     const PrintPortHabits& habits = plans_[connection.printer].habits;
     std::size_t room = std::min(beforeHangUp(habits, connection.job.size()), buffer_.size());
@@ -249,7 +267,7 @@ std::size_t PrintServer::readable(const Connection& connection, Clock::time_poin
 std::optional<PrintServer::Clock::time_point> PrintServer::nextPacedRead(const Connection& connection) const
 {
     const PrintPortHabits& habits = plans_[connection.printer].habits;
-    if (connection.ended || habits.bytesPerSecond == 0 || beforeHangUp(habits, connection.job.size()) == 0)
+    if (connection.ended || connection.vanished || habits.bytesPerSecond == 0 || beforeHangUp(habits, connection.job.size()) == 0)
         return std::nullopt;
     const double due = double(connection.job.size() + paceSlice(habits)) / double(habits.bytesPerSecond);
     return connection.opened + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
@@ -280,7 +298,7 @@ void PrintServer::readWaiting(Connection& connection)
             talkBack(connection);
         }
         if (beforeHangUp(habits, connection.job.size()) == 0) {
-            hangUp(connection, habits.resetAfter && connection.job.size() >= *habits.resetAfter);
+            stopReading(connection);
             return;
         }
     }
@@ -299,6 +317,20 @@ void PrintServer::answerStatusRequest(Connection& connection, std::uint8_t n) co
 {
     const char answer = static_cast<char>(printing::statusAnswer(fleet_.realTimeStatus(connection.printer), n));
     [[maybe_unused]] const auto sent = ::send(connection.socket.get(), &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// The job has reached the first of the printer's limits: the printer
+// vanishes, or else hangs up with a reset or a close.
+void PrintServer::stopReading(Connection& connection)
+{
+    const PrintPortHabits& habits = plans_[connection.printer].habits;
+    const std::size_t received = connection.job.size();
+    if (habits.vanishAfter && received >= *habits.vanishAfter) {
+        goDeaf(connection.socket.get());
+        connection.vanished = true;
+        return;
+    }
+    hangUp(connection, habits.resetAfter && received >= *habits.resetAfter);
 }
 
 void PrintServer::hangUp(Connection& connection, bool reset)

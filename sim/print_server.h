@@ -43,6 +43,7 @@ private:
 
     struct Listener {
         std::string address; // empty while not listening
+        std::size_t receiveBuffer = 0;
         FileDescriptor socket;
     };
     struct Connection {
@@ -53,6 +54,9 @@ private:
         std::size_t sinceStatus = 0;
         StatusRequestScanner statusRequests{};
         bool ended = false;
+        // Kept open and never read again: the job stays unfinished, as on a
+        // printer that vanished, until the simulator stops.
+        bool vanished = false;
     };
     enum class OnBindFailure { Throw, StayClosed };
 
@@ -65,6 +69,7 @@ private:
     std::optional<Clock::time_point> nextPacedRead(const Connection& connection) const;
     void talkBack(Connection& connection) const;
     void answerStatusRequest(Connection& connection, std::uint8_t n) const;
+    void stopReading(Connection& connection);
     void hangUp(Connection& connection, bool reset);
 
     PrinterFleet& fleet_;

@@ -37,6 +37,14 @@ struct PrintPortHabits {
     // Reads each job to its end, then resets the connection instead of
     // closing it, as some printers do once they hold the whole job.
     bool resetsAtEnd = false;
+    // Receive buffer asked of the system (0: the system's own). A printer
+    // with little memory for the network that reads slowly keeps its window
+    // closed for long stretches, answering only the client's window probes.
+    std::size_t receiveBuffer = 0;
+    // Once it has read this many bytes of a job, reads no more and answers
+    // nothing at all, not even window probes, as a printer switched off or
+    // unplugged mid-job: the client sees neither a close nor a reset.
+    std::optional<std::size_t> vanishAfter{};
 
     friend bool operator==(const PrintPortHabits&, const PrintPortHabits&) = default;
 };

@@ -1,5 +1,6 @@
 #include "net/print_job_sender.h"
 
+#include "net/printer_liveness.h"
 #include "net/socket_error.h"
 #include "text/ipv4_text.h"
 
@@ -28,17 +29,22 @@ const char* const kCannotAllocateSocket = "Impossible d'allouer le socket.";
 const char* const kClosedGracefully = "La connexion s'est terminée proprement.";
 
 // The failures the sender decides on itself: a job cut short at shutdown is
-// WSAECONNABORTED; no connection within the bound, or nothing taken for the
-// whole patience, WSAETIMEDOUT.
+// WSAECONNABORTED; no connection within the bound, a printer silent for the
+// whole patience, or a job past its bound, WSAETIMEDOUT.
 
 // Acknowledgements raise no event, so while the last bytes travel the send
-// queue is looked at this often; otherwise only the patience is checked, at
-// the slower pace.
+// queue is looked at this often; otherwise only the patience and the bounds
+// are checked, at the slower pace.
 constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(1);
 constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
 // What one round reads of a printer that talks without pause, so that it
 // cannot keep the event loop to itself.
 constexpr std::size_t kDiscardPerRound = 256 * 1024;
+
+// A closed window is probed at least this many times within the patience
+// where the system lets the spacing be capped, so that a printer that has
+// vanished is found out soon after the patience.
+constexpr int kProbesPerPatience = 4;
 
 } // namespace
 
@@ -121,6 +127,7 @@ void PrintJobSender::startNextJob()
     written_ = 0;
     peerClosed_ = false;
     unacknowledged_ = 0;
+    jobDeadline_ = Clock::now() + jobBound_;
     try {
         connectSocket();
     } catch (const NetworkError& error) {
@@ -175,6 +182,11 @@ void PrintJobSender::pump(bool writable)
 // printer has had it all.
 bool PrintJobSender::advance(bool writable)
 {
+    if (Clock::now() >= jobDeadline_) {
+        if (acknowledgedWhole())
+            return true;
+        throw SocketError(WSAETIMEDOUT);
+    }
     if (phase_ == Phase::Connecting) {
         if (!writable) {
             if (connectBound_ && Clock::now() - lastProgress_ >= *connectBound_)
@@ -184,6 +196,10 @@ bool PrintJobSender::advance(bool writable)
         throwPendingError();
         phase_ = Phase::Writing;
         noteProgress();
+        lastHeard_ = lastProgress_;
+        // Only now: capped, the spacing would shorten the system's own
+        // retries of the connect too.
+        capProbeSpacing(fd_, patience_ / kProbesPerPatience);
     }
     discardIncoming();
     if (phase_ == Phase::Writing) {
@@ -222,7 +238,7 @@ bool PrintJobSender::writeRemaining()
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (Clock::now() - lastProgress_ >= patience_)
+            if (printerSilent())
                 throw SocketError(WSAETIMEDOUT);
             waitingWritable_ = true;
             return false;
@@ -249,13 +265,24 @@ bool PrintJobSender::delivered()
     unacknowledged_ = unacknowledged;
     if (unacknowledged == 0 && peerClosed_)
         return true;
-    if (Clock::now() - lastProgress_ < patience_)
-        return false;
     // Everything acknowledged by a printer that keeps the connection open:
-    // its system holds the job, and closing now loses nothing.
+    // its system holds the job, and closing after the patience loses nothing.
     if (unacknowledged == 0)
-        return true;
-    throw SocketError(WSAETIMEDOUT);
+        return Clock::now() - lastProgress_ >= patience_;
+    if (printerSilent())
+        throw SocketError(WSAETIMEDOUT);
+    return false;
+}
+
+// True once the printer has answered nothing for the whole patience. Bytes
+// taken or acknowledged count as an answer; so do its answers to window
+// probes, which are all a printer with a closed window gives.
+bool PrintJobSender::printerSilent()
+{
+    const auto now = Clock::now();
+    if (const auto look = lookAtConnection(fd_))
+        lastHeard_ = lastHeardFrom(*look, lastHeard_, now);
+    return now - std::max(lastHeard_, lastProgress_) >= patience_;
 }
 
 // What the printer has acknowledged of the job. The send queue holds what it
@@ -332,17 +359,9 @@ void PrintJobSender::watch()
     }
     writable_->setEnabled(waitingWritable_);
     readable_->setEnabled(phase_ != Phase::Connecting && !peerClosed_);
-    if (phase_ == Phase::Connecting) {
-        // The system reports the connect's outcome as an event; only a bound
-        // of our own needs watching.
-        if (connectBound_ && !tick_->isActive())
-            tick_->start(kWritingPollInterval);
-        else if (!connectBound_)
-            tick_->stop();
-        return;
-    }
-    // Once all is acknowledged only the patience is left to watch: the
-    // printer's close comes as a read event.
+    // The system reports the connect's outcome as an event, and once all is
+    // acknowledged the printer's close comes as a read event: only the
+    // patience and the bounds are left to watch.
     const bool awaitingAcks = phase_ == Phase::Delivering && unacknowledged_ != 0;
     const auto interval = awaitingAcks ? kDeliveryPollInterval : kWritingPollInterval;
     if (!tick_->isActive() || tick_->intervalAsDuration() != interval)

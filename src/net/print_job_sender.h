@@ -36,7 +36,14 @@ namespace receiptnet::net {
 /// a slow or stalled printer never freezes a window. Jobs submitted meanwhile
 /// wait their turn: they run one after another in submission order, never two
 /// at once. A connect lasts until the system gives up, unless a connect
-/// bound is set.
+/// bound is set; the whole job, connect included, lasts at most the job
+/// bound.
+///
+/// A printer that takes its bytes slowly is waiting, not gone, however long
+/// it keeps its window closed, as long as its TCP answers: it acknowledges
+/// bytes, or answers the system's window probes. Only a printer that leaves
+/// what it is sent unanswered for the delivery patience has its job ended
+/// (see printer_liveness.h).
 ///
 /// A job whose every byte the printer has acknowledged is sent, whatever the
 /// printer does with the connection afterwards: some printers reset it
@@ -60,10 +67,15 @@ public:
 
     /// How long the destructor lets the running job finish before cutting it.
     static constexpr std::chrono::milliseconds kShutdownBound{10000};
-    /// How long a printer may take no byte at all (neither accept nor
-    /// acknowledge one) before its job ends. Generous: a printer reading at
-    /// its print speed still takes a few bytes every second.
+    /// How long a printer may leave its connection unanswered (no byte
+    /// acknowledged, no window probe answered) before its job fails with
+    /// socket error 10060. A printer that reads, however slowly, answers.
     static constexpr std::chrono::milliseconds kDefaultDeliveryPatience{30000};
+    /// How long a whole job may take before it fails with socket error 10060
+    /// (unless the printer has acknowledged every byte by then). A serial
+    /// printer behind a network adapter reads about 1 KB/s, so 1 MiB takes
+    /// some 17 minutes; the bound leaves it nearly as much again.
+    static constexpr std::chrono::milliseconds kDefaultJobBound{std::chrono::minutes(30)};
 
     /// An idle sender with no socket.
     explicit PrintJobSender(QObject* parent = nullptr);
@@ -97,6 +109,8 @@ public:
     /// 10060; nullopt (the default) leaves it to the system. From the next
     /// job on.
     void setConnectBound(std::optional<std::chrono::milliseconds> bound) { connectBound_ = bound; }
+    /// Overrides kDefaultJobBound, from the next job on.
+    void setJobBound(std::chrono::milliseconds bound) { jobBound_ = bound; }
 
     /// True while a job runs or waits.
     bool isBusy() const { return current_.has_value() || !queue_.empty(); }
@@ -128,6 +142,7 @@ private:
     bool advance(bool writable);
     bool writeRemaining();
     bool delivered();
+    bool printerSilent();
     std::size_t acknowledgedBytes() const;
     bool acknowledgedWhole() const;
     void discardIncoming();
@@ -147,8 +162,11 @@ private:
     bool waitingWritable_ = false;
     int unacknowledged_ = 0;
     Clock::time_point lastProgress_;
+    Clock::time_point lastHeard_;
+    Clock::time_point jobDeadline_;
     std::chrono::milliseconds patience_ = kDefaultDeliveryPatience;
     std::optional<std::chrono::milliseconds> connectBound_;
+    std::chrono::milliseconds jobBound_ = kDefaultJobBound;
     int fd_ = -1;
     QPointer<QSocketNotifier> writable_;
     QPointer<QSocketNotifier> readable_;

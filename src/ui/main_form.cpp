@@ -274,6 +274,9 @@ void TMainForm::Button2Click(QObject* Sender)
         return;
     }
     // Queued behind a job still being sent; a failure comes back as jobFailed.
+    // The window keeps the sender's defaults, the same as the command line's:
+    // a printer may answer nothing for 30 s, and a job may take 30 minutes
+    // (1 MiB to a printer reading 1 KB/s) before it fails with 10060.
     IdTCPClient1.submit(SelectedPrinter().IP, std::move(job));
 }
 

@@ -66,7 +66,9 @@ long_text=$(head -c 120000 /dev/zero | tr '\0' 'x')
 check "a talking, slow printer: all 120002 bytes (with the last CR LF) reported sent" grep -qx '120002 bytes sent to 127.0.0.2:9100' "$work/out"
 check "and all of them arrived" test "$(stat -c %s "$work/slow/127.0.0.2-0001.bin")" -eq 120002
 
-# Printers that hang up, and printers slower than --timeout. One row each:
+# Printers that hang up, a printer reading slowly (it answers its
+# connection, so --timeout does not end its job), and one slower than
+# --job-bound allows. One row each:
 # simulator habits | print options | exit code | the line it prints (standard
 # output when it exits 0, else the last line on standard error).
 mib="$work/mib.bin"
@@ -86,7 +88,7 @@ done <<EOF_ROWS
 --reset-after 1000|--file $mib|1|$reset_text
 --close-after 1000|--file $mib|1|$reset_text
 --read-rate 400000|--file $mib --timeout 1|0|1048576 bytes sent to 127.0.0.2:9100
---read-rate 1|--file $mib --timeout 1|1|Délai de connexion dépassé.
+--read-rate 1|--file $mib --timeout 1 --job-bound 3|1|Délai de connexion dépassé.
 EOF_ROWS
 
 # A stop signal cuts the job: the command says which, and the printer sees

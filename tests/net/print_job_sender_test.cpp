@@ -2,6 +2,7 @@
 // network namespace the test runs in.
 
 #include "net/print_job_sender.h"
+#include "net/printer_liveness.h"
 
 #include "sim/file_descriptor.h"
 #include "sim/ipv4_address.h"
@@ -14,6 +15,7 @@
 
 #include <sys/socket.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -264,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A job that ends short of delivery is reset, never ended in order, so that
 // the printer can tell it from a whole one. Each row cuts a 64 MiB job to a
-// printer that reads nothing until the cut, then listens again.
+// printer that reads nothing until the cut, then listens again. Its TCP
+// answers the window probes all along: it is waiting, not gone, so only the
+// job bound ends the job by itself.
 struct CutCase {
     const char* name;
     std::function<void(PrintJobSender&)> cut;
@@ -277,6 +281,7 @@ TEST_P(PrintJobSenderCutTest, CutJobEndsWithAResetThePrinterSees)
 {
     setPrintPort(printer, sim::PrintPort::Stall);
     sender.setDeliveryPatience(300ms);
+    sender.setJobBound(1s);
     sender.submit(printer, ByteString(64 << 20, 'x'));
     spinFor(50);
     GetParam().cut(sender);
@@ -297,7 +302,7 @@ TEST_P(PrintJobSenderCutTest, CutJobEndsWithAResetThePrinterSees)
 INSTANTIATE_TEST_SUITE_P(
     Cuts, PrintJobSenderCutTest,
     ::testing::Values(
-        CutCase{"NothingTakenForThePatience", [](PrintJobSender&) {}, kTimedOut},
+        CutCase{"JobBoundPassed", [](PrintJobSender&) {}, kTimedOut},
         CutCase{"ShutdownBoundPassed", [](PrintJobSender& s) { s.finishForShutdown(10ms); },
                 QString::fromUtf8("Erreur de socket # 10053\r\nConnexion interrompue par le logiciel.")},
         CutCase{"Abandoned",
@@ -323,6 +328,118 @@ TEST_F(PrintJobSenderTest, SlowButSteadyPrinterOutlastsThePatience)
     ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
     EXPECT_TRUE(simulator.printJobs(printer)[0] == job);
 }
+
+// How a job ends by itself with printers whose TCP keeps or stops answering.
+// Printers with a small receive buffer reading a few KB a second keep their
+// window closed for seconds at a time, far longer than the patience; they
+// answer only the sender's window probes.
+struct PatienceCase {
+    const char* name;
+    sim::PrintPortHabits habits;
+    std::size_t jobSize;
+    std::chrono::milliseconds jobBound;
+    bool sent;
+};
+
+class PrintJobSenderPatienceTest : public PrintJobSenderTest, public ::testing::WithParamInterface<PatienceCase> {};
+
+constexpr std::chrono::milliseconds kShortPatience = 2s;
+
+TEST_P(PrintJobSenderPatienceTest, PrinterThatAnswersIsAwaitedAndOneThatDoesNotFailsWith10060)
+{
+    const PatienceCase& row = GetParam();
+    simulator.modify(printer, [&](sim::VirtualPrinter& p) { p.printPortHabits = row.habits; });
+    sender.setDeliveryPatience(kShortPatience);
+    sender.setJobBound(row.jobBound);
+    const ByteString job(row.jobSize, '\x1B');
+    sender.submit(printer, job);
+    ASSERT_TRUE(waitForOutcomes(1));
+    if (!row.sent) {
+        EXPECT_EQ(recorder.outcomes[0].second, Outcome(kTimedOut));
+        return;
+    }
+    EXPECT_EQ(recorder.outcomes[0].second, Outcome(qint64(job.size())));
+    ASSERT_TRUE(simulator.waitForPrintJobs(printer, 1, 5s));
+    EXPECT_TRUE(simulator.printJobs(printer)[0] == job);
+    EXPECT_EQ(simulator.jobEnds(printer), std::vector{sim::JobEnd::EndOfStream});
+}
+
+constexpr sim::PrintPortHabits kSlowSmallBuffer{.bytesPerSecond = 4096, .receiveBuffer = 8192};
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrintJobSenderPatienceTest,
+    ::testing::Values(
+        PatienceCase{"ReadsSlowlyWithItsWindowClosedLongerThanThePatience", kSlowSmallBuffer, 40 << 10, 60s, true},
+        PatienceCase{"VanishesWhileItsWindowIsClosed",
+                     {.bytesPerSecond = 4096, .receiveBuffer = 8192, .vanishAfter = 8 << 10}, 40 << 10, 60s, false},
+        PatienceCase{"VanishesWhileBytesAreInFlight", {.vanishAfter = 0}, 4 << 20, 60s, false},
+        PatienceCase{"ReadsSlowerThanTheJobBoundAllows", kSlowSmallBuffer, 40 << 10, 3s, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The judgement on looks taken every 100 ms, against timelines of what the
+// system says of the connection: how long the printer has been silent at
+// the end, and the longest it has been silent at any look.
+struct SilenceCase {
+    const char* name;
+    // What the system tells at a given millisecond of the timeline.
+    std::function<ConnectionLook(std::int64_t)> lookAt;
+    std::int64_t length;
+    std::chrono::milliseconds longestSilence;
+};
+
+class PrinterSilenceTest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(PrinterSilenceTest, SilenceCountsFromTheFirstThingLeftUnanswered)
+{
+    const SilenceCase& row = GetParam();
+    const auto start = std::chrono::steady_clock::now();
+    auto heard = start;
+    std::chrono::milliseconds longest{0};
+    for (std::int64_t at = 0; at <= row.length; at += 100) {
+        const auto now = start + std::chrono::milliseconds(at);
+        heard = lastHeardFrom(row.lookAt(at), heard, now);
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - heard));
+    }
+    EXPECT_EQ(longest, row.longestSilence);
+}
+
+// A window closed for good, as the system tells it at millisecond `at`: it
+// probes at kProbes (its backoff doubling up to two minutes), and the printer
+// answers each probe 3 ms after it is sent, up to the one at answeredUntil.
+constexpr std::array kProbes{200, 600, 1400, 3000, 6200, 12600, 25400, 51000, 102200, 204600, 324600};
+
+ConnectionLook probedWindow(std::int64_t at, std::int64_t answeredUntil)
+{
+    std::int64_t lastProbe = 0;
+    std::int64_t lastAck = 0;
+    for (const int probe : kProbes) {
+        if (probe > at)
+            break;
+        lastProbe = probe;
+        if (probe <= answeredUntil && probe + 3 <= at)
+            lastAck = probe + 3;
+    }
+    return {std::chrono::milliseconds(at - lastAck), lastAck < lastProbe};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timelines, PrinterSilenceTest,
+    ::testing::Values(
+        // Minutes between answers, yet silent only while a probe travels:
+        // nothing is owed between probes.
+        SilenceCase{"WindowProbesAnsweredMinutesApart",
+                    [](std::int64_t at) { return probedWindow(at, kProbes.back()); }, 400000, 100ms},
+        // Answers the probe at 25.4 s, then nothing: silent from the look
+        // before the probe at 51 s on.
+        SilenceCase{"WindowProbesUnansweredFromOneOn",
+                    [](std::int64_t at) { return probedWindow(at, 25400); }, 90000, 39100ms},
+        // Bytes in flight since the last acknowledgement at 1 s, retransmitted unanswered.
+        SilenceCase{"BytesInFlightUnanswered",
+                    [](std::int64_t at) {
+                        return ConnectionLook{std::chrono::milliseconds(at < 1000 ? 0 : at - 1000), true};
+                    },
+                    40000, 39000ms}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Abandoning a job the printer already holds whole cuts nothing: it ends in
 // order, as sent.
