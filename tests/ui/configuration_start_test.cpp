@@ -11,6 +11,9 @@
 #include "support/simulated_printers.h"
 #include "ui/modal_box_watcher.h"
 
+#include "net/printer_configuration.h"
+#include "protocol/configuration_sequence.h"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -31,6 +34,7 @@ using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
 using receiptnet::testing::startSimulatedPrinters;
+using receiptnet::protocol::configurationRunning;
 
 // Discovery asks each printer five things: the probe and four queries.
 constexpr std::size_t kDiscoveryDatagrams = 5;
@@ -263,6 +267,78 @@ TEST_F(ConfigurationStartTest, ABindingThatFailsShowsTheErrorBox)
     EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(record(0).ConfigStep, 1) << "prepared, though nothing went out";
     EXPECT_EQ(simulator.received(address(0)).size(), kDiscoveryDatagrams);
+}
+
+struct DialogExchangeCase {
+    const char* name;
+    std::function<void(VirtualPrinter&)> trouble; // what the printer does once it has been found
+    bool takesTheLocation;
+    const char* boxSays; // a part of the one box shown at the end; none when nothing is shown
+};
+
+class DialogExchangeTest : public ConfigurationStartTest, public ::testing::WithParamInterface<DialogExchangeCase> {};
+
+// The dialog's OK runs the same driver as the command line: lost datagrams
+// and doubled answers are made good, and a printer that falls silent is
+// named in one box once its step has been given up, within the step's bound.
+TEST_P(DialogExchangeTest, EndsAsThePrinterLetsItAndSaysSoOnlyWhenItFailed)
+{
+    const DialogExchangeCase& c = GetParam();
+    startPrinters(2);
+    simulator.modify(address(1), c.trouble);
+    ModalBoxWatcher watcher;
+    configure(1, typeThenOk("Edit12", "Comptoir"));
+    const net::ConfigurationTiming timing;
+    const auto bound = timing.exchangeBound(1, false);
+    ASSERT_TRUE(spinUntil([&] { return !watcher.boxes.empty() || (record(1).ConfigStep == 5 && !configurationRunning(record(1))); },
+                          int(bound.count())));
+    spinFor(100);
+    EXPECT_EQ(simulator.printer(address(1)).configured.Location == "Comptoir", c.takesTheLocation);
+    if (!c.boxSays) {
+        EXPECT_TRUE(watcher.boxes.empty());
+        EXPECT_EQ(caption(1), QStringLiteral("Comptoir (TM-T88V, %1)").arg(QString::fromStdString(address(1))));
+        return;
+    }
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_TRUE(watcher.boxes[0].text.contains(QString::fromStdString(address(1)))) << watcher.boxes[0].text.toStdString();
+    EXPECT_TRUE(watcher.boxes[0].text.contains(QString::fromUtf8(c.boxSays))) << watcher.boxes[0].text.toStdString();
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, DialogExchangeTest,
+    ::testing::Values(
+        DialogExchangeCase{"AFifthLostEachWaySeed1",
+                           [](VirtualPrinter& p) { p.lossShare = 0.2, p.lossSeed = 1; }, true, nullptr},
+        DialogExchangeCase{"AFifthLostEachWaySeed2",
+                           [](VirtualPrinter& p) { p.lossShare = 0.2, p.lossSeed = 2; }, true, nullptr},
+        DialogExchangeCase{"EveryAnswerTwice", [](VirtualPrinter& p) { p.duplicatesAnswers = true; }, true, nullptr},
+        DialogExchangeCase{"SilentAfterTheFirstModeSet",
+                           [](VirtualPrinter& p) { p.condition.answersBeforeSilence = 2; }, false,
+                           "n'a pas envoyé son accusé de réception du mode configuration"},
+        DialogExchangeCase{"SilentBeforeTheClosingModeSet",
+                           [](VirtualPrinter& p) { p.condition.answersBeforeSilence = 5; }, true,
+                           "de la fin de la configuration"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second OK for a printer whose exchange still runs is refused with a word;
+// the first exchange goes on to its end, and other printers are not held up.
+TEST_F(ConfigurationStartTest, ASecondOkForTheSamePrinterIsRefusedWhileItsExchangeRuns)
+{
+    startPrinters(2, [](VirtualPrinter& p) { p.replyDelay = std::chrono::milliseconds(100); });
+    configure(0, typeThenOk("Edit12", "Comptoir"));
+    ModalBoxWatcher watcher;
+    configure(0, typeThenOk("Edit12", "Vitrine"));
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text,
+              QStringLiteral("L'imprimante Caisse 1 (TM-T88V, %1) est encore en cours de configuration : attendez "
+                             "la fin, puis recommencez.")
+                  .arg(QString::fromStdString(address(0))));
+    configure(1, typeThenOk("Edit12", "Terrasse"));
+    ASSERT_TRUE(spinUntil([&] { return simulator.printer(address(1)).configured.Location == "Terrasse"; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return !configurationRunning(record(0)); }, 10000));
+    EXPECT_EQ(simulator.printer(address(0)).configured.Location, "Comptoir");
+    EXPECT_EQ(watcher.boxes.size(), 1u);
 }
 
 } // namespace

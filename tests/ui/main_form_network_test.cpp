@@ -131,6 +131,33 @@ TEST_F(MainFormTest, SearchFillsTheListWithTheThreeCaptionFormsAsRepliesArrive)
     EXPECT_EQ(list()->model()->rowCount(), 3);
 }
 
+struct LossySearch {
+    const char* name;
+    double loss; // share each printer loses of what it receives and, apart, of what it sends
+};
+
+class SearchOnALossyNetwork : public MainFormTest, public ::testing::WithParamInterface<LossySearch> {};
+
+// One click of Search runs the same discovery as the command line: probe
+// rounds and resent queries until every row is read whole, on networks that
+// lose datagrams as Wi-Fi does.
+TEST_P(SearchOnALossyNetwork, OneClickCompletesEveryRow)
+{
+    constexpr std::size_t kPrinters = 12;
+    startSimulatedPrinters(simulator, kPrinters, [&](std::size_t i, VirtualPrinter& p) {
+        p.lossShare = GetParam().loss;
+        p.lossSeed = i + 1;
+    });
+    button("Button1")->click();
+    EXPECT_TRUE(spinUntil([&] { return allComplete(kPrinters); }, 8000));
+    EXPECT_EQ(form->printers().size(), kPrinters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, SearchOnALossyNetwork,
+                         ::testing::Values(LossySearch{"NoLoss", 0}, LossySearch{"AFifteenthLost", 0.05},
+                                           LossySearch{"AFifthLost", 0.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
 {
     startPrinters(1, [](VirtualPrinter& p) {
