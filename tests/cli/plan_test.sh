@@ -80,4 +80,16 @@ check "nineteen printers took new settings: ten moves, nine locations" \
   test "$(grep ' settings: ' "$work/jobs/settings.log" | cut -d' ' -f1 | sort -u | wc -l)" -eq 19
 check "every row told once" test "$(wc -l <"$work/run.json")" -eq 35
 
+# Two printers trade addresses while a tenth of the datagrams is lost: each
+# one's acknowledgements reach its own exchange, though for a while both
+# records hold one address.
+start_sim 2 --jobs "$work/swap" --loss 10 --seed 7
+printf 'mac,address\n%s,%s\n%s,%s\n' "$(mac 1)" "$(address 2)" "$(mac 2)" "$(address 1)" >"$work/swap.csv"
+"$cli" configure --plan "$work/swap.csv" --interface 127.0.0.1 --force >"$work/swap.txt"
+check "a plan swapping two printers' addresses exits 0" test $? -eq 0
+check "the first moved to the second's address" \
+  grep -qx "line 2  $(mac 1)  moved: address: $(address 1) -> $(address 2)" "$work/swap.txt"
+check "and the second to the first's" \
+  grep -qx "line 3  $(mac 2)  moved: address: $(address 2) -> $(address 1)" "$work/swap.txt"
+
 [ "$failures" -eq 0 ]
