@@ -33,8 +33,11 @@ const char* const kClosedGracefully = "La connexion s'est terminée proprement."
 // whole patience, or a job past its bound, WSAETIMEDOUT.
 
 // Acknowledgements raise no event, so while the last bytes travel the send
-// queue is looked at this often; otherwise only the patience and the bounds
-// are checked, at the slower pace.
+// queue is looked at this often; each look that finds nothing new doubles
+// the wait up to the slower pace, since a printer reading 1 KB/s may take
+// minutes over the tail of a job, and a thousand looks a second for all
+// that while would be a core's work for nothing. Otherwise only the patience
+// and the bounds are checked, at the slower pace.
 constexpr auto kDeliveryPollInterval = std::chrono::milliseconds(1);
 constexpr auto kWritingPollInterval = std::chrono::milliseconds(100);
 // What one round reads of a printer that talks without pause, so that it
@@ -260,8 +263,12 @@ bool PrintJobSender::delivered()
     int unacknowledged = 0;
     if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) < 0)
         throw socketErrorFromErrno(errno);
-    if (unacknowledged_ < 0 || unacknowledged < unacknowledged_)
+    if (unacknowledged_ < 0 || unacknowledged < unacknowledged_) {
         noteProgress();
+        deliveryPoll_ = kDeliveryPollInterval;
+    } else {
+        deliveryPoll_ = std::min(deliveryPoll_ * 2, kWritingPollInterval);
+    }
     unacknowledged_ = unacknowledged;
     if (unacknowledged == 0 && peerClosed_)
         return true;
@@ -363,7 +370,7 @@ void PrintJobSender::watch()
     // acknowledged the printer's close comes as a read event: only the
     // patience and the bounds are left to watch.
     const bool awaitingAcks = phase_ == Phase::Delivering && unacknowledged_ != 0;
-    const auto interval = awaitingAcks ? kDeliveryPollInterval : kWritingPollInterval;
+    const auto interval = awaitingAcks ? deliveryPoll_ : kWritingPollInterval;
     if (!tick_->isActive() || tick_->intervalAsDuration() != interval)
         tick_->start(interval);
 }

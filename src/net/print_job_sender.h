@@ -161,6 +161,7 @@ private:
     bool peerClosed_ = false;
     bool waitingWritable_ = false;
     int unacknowledged_ = 0;
+    std::chrono::milliseconds deliveryPoll_{1}; // the next look at the acknowledgements, while awaiting them
     Clock::time_point lastProgress_;
     Clock::time_point lastHeard_;
     Clock::time_point jobDeadline_;
