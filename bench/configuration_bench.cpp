@@ -86,7 +86,7 @@ std::vector<double> throughTheWindows(int runs)
         form.findChild<QPushButton*>("Button7")->click();
         const QString shown = QStringLiteral("(TM-T88V, %1)").arg(QString::fromLatin1(target));
         if (!spinUntil([&] {
-                return protocol::configurationProgress(form.printers().at(0)).moved
+                return protocol::configurationProgress(form.printers().at(0)).addressChanged
                        && list->model()->index(0, 0).data().toString().endsWith(shown);
             })) {
             std::fprintf(stderr, "run %d did not end\n", run);

@@ -47,21 +47,13 @@ constexpr const char* kName = "receiptnet-cli configure";
 // to a free address from waiting long.
 constexpr int kTakenLookMs = 1000;
 
-std::optional<std::size_t> rowOf(const PrinterRegistry& registry, const std::string& ip)
-{
-    for (std::size_t row = 0; row < registry.size(); ++row)
-        if (registry.at(row).IP == ip)
-            return row;
-    return std::nullopt;
-}
-
 /// Whether a printer answers a probe at address within kTakenLookMs: the
 /// probe goes again every quarter of that, since the network may lose it or
 /// its answer.
 bool answersAt(net::ControlChannel& channel, const PrinterRegistry& registry, const std::string& address,
                const bool& receptionEnded)
 {
-    const auto heard = [&] { return receptionEnded || rowOf(registry, address).has_value(); };
+    const auto heard = [&] { return receptionEnded || registry.rowAt(address).has_value(); };
     QEventLoop loop;
     QTimer again;
     const auto probe = [&] { channel.sendAll({{protocol::buildProbe(), address}}); };
@@ -74,7 +66,7 @@ bool answersAt(net::ControlChannel& channel, const PrinterRegistry& registry, co
     probe();
     again.start(kTakenLookMs / 4);
     loop.exec();
-    return rowOf(registry, address).has_value();
+    return registry.rowAt(address).has_value();
 }
 
 std::string joined(const std::vector<std::string>& names)
@@ -232,7 +224,7 @@ int runConfigure(const QStringList& arguments)
         }
         if (receptionEnded)
             return 1;
-        const std::optional<std::size_t> found = rowOf(registry, printer);
+        const std::optional<std::size_t> found = registry.rowAt(printer);
         if (!found || channel.session().chainState(*found) != discovery::ChainState::Complete) {
             const std::string awaited = found ? "its settings" : "its identity reply";
             std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, printer.c_str(),
@@ -287,7 +279,7 @@ int runConfigure(const QStringList& arguments)
                 std::fprintf(stderr, "%s: warning: %s\n", kName, subnetWarning(record, *target).c_str());
             if (!parser.isSet(forceOption)) {
                 if (answersAt(channel, registry, *target, receptionEnded)) {
-                    const std::size_t holder = *rowOf(registry, *target);
+                    const std::size_t holder = *registry.rowAt(*target);
                     std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, registry.at(holder)).c_str());
                     return 2;
                 }
@@ -316,12 +308,12 @@ int runConfigure(const QStringList& arguments)
                          edited.IPAddress.c_str(), moveSeconds);
             return timedOut(awaitedInWords(configuration.lastProgress()));
         }
-        const bool moved = configuration.outcome() == Outcome::AnsweredThere
-                           || configuration.outcome() == Outcome::SilentThere;
+        const bool tcpIpTaken = configuration.outcome() == Outcome::AnsweredThere
+                                || configuration.outcome() == Outcome::SilentThere;
         report.address = record.IP;
-        report.outcome = moved ? "moved" : "configured";
+        report.outcome = configuration.addressChanged() ? "moved" : "configured";
         std::string verdict;
-        if (moved) {
+        if (tcpIpTaken) {
             report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
             if (*report.answeredThere) {
                 report.asAsked = rollout::holdsTcpIp(record, edited);

@@ -187,7 +187,7 @@ void finishRow(RowReport& report, const net::PrinterConfiguration& configuration
         return;
     case Outcome::AnsweredThere:
         if (rollout::holdsTcpIp(printer, plan.edited)) {
-            report.outcome = "moved";
+            report.outcome = configuration.addressChanged() ? "moved" : "configured";
             report.asAsked = true;
         } else {
             report.why = "moved to " + printer.IP + ", but answers there with address " + printer.IPAddress + " mask "

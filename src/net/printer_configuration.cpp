@@ -1,9 +1,10 @@
 #include "net/printer_configuration.h"
 
 #include "net/socket_error.h"
-#include "protocol/datagram_builder.h"
 
 namespace receiptnet::net {
+
+using protocol::MoveCheck;
 
 PrinterConfiguration::PrinterConfiguration(ControlChannel& channel, PrinterRegistry& registry, std::size_t row,
                                            std::vector<ByteString> changes, ConfigurationTiming timing,
@@ -40,7 +41,7 @@ void PrinterConfiguration::onRowChanged(std::size_t row)
         return;
     const TPrinterInfo& printer = registry_.at(row_);
     if (verifying_) {
-        if (!printer.IPAddress.empty())
+        if (printer.moveCheck == MoveCheck::Answered)
             finish(Outcome::AnsweredThere);
         return;
     }
@@ -54,7 +55,7 @@ void PrinterConfiguration::onRowChanged(std::size_t row)
         }
         return;
     }
-    if (!now.moved)
+    if (!now.tcpIpTaken)
         return finish(Outcome::Configured);
     verifyMove();
 }
@@ -77,25 +78,18 @@ void PrinterConfiguration::onResendDue()
     verifyMove();
 }
 
-// What the acknowledgement of the TCP/IP set said is forgotten, so that only
-// an answer from the new address fills these fields again.
 void PrinterConfiguration::verifyMove()
 {
-    TPrinterInfo& moved = registry_.at(row_);
-    moved.IPFlags = 0;
-    moved.IPAddress.clear();
-    moved.SubnetMask.clear();
-    moved.Gateway.clear();
     verifying_ = true;
     resendClock_.stop();
     moveClock_.start(timing_.moveBound);
     moveResendClock_.start(timing_.moveResend);
-    askWhereItMoved();
+    channel_.sendAll({protocol::beginMoveCheck(registry_.at(row_))});
 }
 
 void PrinterConfiguration::askWhereItMoved()
 {
-    channel_.sendAll({{protocol::BuildQuery(protocol::cmdTcpIp), registry_.at(row_).IP}});
+    channel_.sendAll({protocol::moveCheckQuery(registry_.at(row_))});
 }
 
 void PrinterConfiguration::finish(Outcome outcome)

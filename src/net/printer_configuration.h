@@ -72,6 +72,10 @@ public:
     /// for at its new address all the same. With SilentThere the record is
     /// back at the address it answered from before.
     bool closingUnacknowledged() const { return oldAddress_.has_value(); }
+    /// The printer took new TCP/IP settings that put it at another address,
+    /// where the record now lists it (as against new settings at the same
+    /// address, or none).
+    bool addressChanged() const { return protocol::configurationProgress(registry_.at(row_)).addressChanged; }
 
 signals:
     /// The outcome is settled; nothing more is sent for this printer.

@@ -117,6 +117,7 @@ struct Row {
     Condition condition;
     Action action;
     Send sent;
+    Awaited awaits; // the reply awaited next
     std::int32_t next; // a step, or Same
 };
 
@@ -129,15 +130,15 @@ struct Row {
 // datagram the printer has not asked for, nor one outside the exchange. The reply handler then stores the fields of an "s" reply
 // like any other: that is how AddressChanged is set.
 constexpr Row kRows[] = {
-    // steps                               received          condition           action              sent                  next
-    {ModeQuerySent, ModeQuerySent,         Reply::ModeQuery, changesWaitToStart, keepModePacket,     Send::FirstModeSet,   FirstModeSetSent},
-    {FirstModeSetSent, FirstModeSetSent,   Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  SecondModeSetSent},
-    {SecondModeSetSent, SecondModeSetSent, Reply::ModeSet,   modePacketKept,     none,               Send::ThirdModeSet,   ThirdModeSetSent},
-    {ThirdModeSetSent, ThirdModeSetSent,   Reply::ModeSet,   aChangeIsLeft,      none,               Send::NextChange,     ChangesSent},
-    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedWithMove,     moveRecord,         Send::FinishQueries,  FinishSent},
-    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedInPlace,      acknowledgeClosing, Send::Nothing,        ChangesSent},
-    {Idle, kLastStep,                      Reply::OtherSet,  nextChangeIsLeft,   none,               Send::NextChange,     Same},
-    {Idle, kLastStep,                      Reply::OtherSet,  lastChangeTaken,    dropChanges,        Send::ClosingModeSet, Same},
+    // steps                               received          condition           action              sent                  awaits next                   next
+    {ModeQuerySent, ModeQuerySent,         Reply::ModeQuery, changesWaitToStart, keepModePacket,     Send::FirstModeSet,   Awaited::FirstModeSetReply,   FirstModeSetSent},
+    {FirstModeSetSent, FirstModeSetSent,   Reply::ModeSet,   modePacketKept,     none,               Send::SecondModeSet,  Awaited::SecondModeSetReply,  SecondModeSetSent},
+    {SecondModeSetSent, SecondModeSetSent, Reply::ModeSet,   modePacketKept,     none,               Send::ThirdModeSet,   Awaited::ThirdModeSetReply,   ThirdModeSetSent},
+    {ThirdModeSetSent, ThirdModeSetSent,   Reply::ModeSet,   aChangeIsLeft,      none,               Send::NextChange,     Awaited::ChangeReply,         ChangesSent},
+    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedWithMove,     moveRecord,         Send::FinishQueries,  Awaited::Nothing,             FinishSent},
+    {ChangesSent, ChangesSent,             Reply::ModeSet,   closedInPlace,      acknowledgeClosing, Send::Nothing,        Awaited::Nothing,             ChangesSent},
+    {Idle, kLastStep,                      Reply::OtherSet,  nextChangeIsLeft,   none,               Send::NextChange,     Awaited::ChangeReply,         Same},
+    {Idle, kLastStep,                      Reply::OtherSet,  lastChangeTaken,    dropChanges,        Send::ClosingModeSet, Awaited::ClosingModeSetReply, Same},
 };
 
 ByteString modeSet(const ByteString& modePacket, std::optional<mode::ModeBytes> bytes)
@@ -209,6 +210,7 @@ void onConfigurationReply(PrinterRegistry& registry, std::size_t row, const Rece
         const std::int32_t step = printer.ConfigStep;
         r.action(turn);
         carryOut(r.sent, printer, sender, effects);
+        printer.AwaitedReply = r.awaits;
         printer.ConfigStep = r.next == Same ? step : r.next;
         return;
     }
@@ -220,6 +222,8 @@ OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteStrin
     printer.ConfigStep = ModeQuerySent;
     printer.ChangeIndex = 0;
     printer.closingAcknowledged = false;
+    printer.AwaitedReply = Awaited::ModeDatagram;
+    printer.moveCheck = MoveCheck::None;
     printer.StepDatagrams = {BuildQuery(cmdConfigMode)};
     printer.StepAddress = printer.IP;
     return {printer.StepDatagrams.front(), printer.IP};
@@ -247,33 +251,43 @@ std::optional<std::string> closeUnacknowledged(PrinterRegistry& registry, std::s
     printer.ConfigStep = FinishSent;
     registry.setPrinterAddress(row, printer.IPAddress);
     carryOut(Send::FinishQueries, printer, old, effects);
+    printer.AwaitedReply = Awaited::Nothing;
     return old;
 }
 
 ConfigurationProgress configurationProgress(const TPrinterInfo& printer)
 {
-    ConfigurationProgress progress;
-    switch (printer.ConfigStep) {
-    case ModeQuerySent: progress.awaited = Awaited::ModeDatagram; break;
-    case FirstModeSetSent: progress.awaited = Awaited::FirstModeSetReply; break;
-    case SecondModeSetSent: progress.awaited = Awaited::SecondModeSetReply; break;
-    case ThirdModeSetSent: progress.awaited = Awaited::ThirdModeSetReply; break;
-    case ChangesSent:
-        if (printer.PendingChanges && printer.ChangeIndex > 0) {
-            const ByteString& change = (*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex - 1)];
-            progress.awaited = Awaited::ChangeReply;
-            progress.change = Command{};
-            for (std::size_t i = 0; i < progress.change->size(); ++i)
-                progress.change->at(i) = static_cast<std::uint8_t>(change[kCommandOffset + i]);
-        } else if (!printer.closingAcknowledged) {
-            progress.awaited = Awaited::ClosingModeSetReply;
-        }
-        break;
-    default: break;
-    }
-    progress.moved = printer.ConfigStep >= FinishSent;
-    progress.over = printer.closingAcknowledged || progress.moved;
+    ConfigurationProgress progress{.awaited = printer.AwaitedReply};
+    // The change awaiting its reply is the step's datagram.
+    if (progress.awaited == Awaited::ChangeReply && !printer.StepDatagrams.empty())
+        progress.change = ReceivedDatagram(asBytes(printer.StepDatagrams.front())).command();
+    progress.tcpIpTaken = printer.ConfigStep >= FinishSent;
+    progress.over = printer.closingAcknowledged || progress.tcpIpTaken;
+    // The finishing queries went where the printer answered from before.
+    progress.addressChanged = progress.tcpIpTaken && printer.IP != printer.StepAddress;
     return progress;
+}
+
+OutgoingDatagram beginMoveCheck(TPrinterInfo& printer)
+{
+    printer.IPFlags = 0;
+    printer.IPAddress.clear();
+    printer.SubnetMask.clear();
+    printer.Gateway.clear();
+    printer.moveCheck = MoveCheck::Asked;
+    return moveCheckQuery(printer);
+}
+
+OutgoingDatagram moveCheckQuery(const TPrinterInfo& printer)
+{
+    return {BuildQuery(cmdTcpIp), printer.IP};
+}
+
+void onMoveCheckReply(TPrinterInfo& printer, const ReceivedDatagram& reply, std::string_view sender)
+{
+    if (printer.moveCheck == MoveCheck::Asked && reply.command() == cmdTcpIp && reply.kind() == kind::QueryReply
+        && sender == printer.IP && reply.mac(tcp_ip::MACAddress) == printer.MACAddress)
+        printer.moveCheck = MoveCheck::Answered;
 }
 
 } // namespace receiptnet::protocol

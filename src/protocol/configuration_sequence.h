@@ -43,16 +43,8 @@ bool configurationRunning(const TPrinterInfo& printer);
 /// there. Returns nullopt, changing nothing, for any other exchange.
 std::optional<std::string> closeUnacknowledged(PrinterRegistry& registry, std::size_t row, ReplyEffects& effects);
 
-/// The printer's reply the exchange waits for next.
-enum class Awaited {
-    Nothing,            // no sequence started, or it is over
-    ModeDatagram,       // the "q" reply to the cmdConfigMode query
-    FirstModeSetReply,  // an "s" cmdConfigMode reply, to the first mode set
-    SecondModeSetReply, // ... to the second
-    ThirdModeSetReply,  // ... to the third
-    ChangeReply,        // the "s" reply to the change last sent
-    ClosingModeSetReply,
-};
+using receiptnet::Awaited;
+using receiptnet::MoveCheck;
 
 /// How far a record's sequence has come, read from the record alone. Front
 /// ends follow the exchange through this and nothing else.
@@ -60,13 +52,29 @@ struct ConfigurationProgress {
     Awaited awaited = Awaited::Nothing;
     std::optional<Command> change{}; // the set awaiting its reply, with ChangeReply
     bool over = false;             // the closing mode set was acknowledged
-    bool moved = false;            // ...and the record now holds the printer's new address
+    bool tcpIpTaken = false;       // ...after the printer took new TCP/IP settings: the record holds their address
+    bool addressChanged = false;   // ...and that address differs from the one the exchange began at
 
     friend bool operator==(const ConfigurationProgress&, const ConfigurationProgress&) = default;
 };
 
 /// Where the configuration exchange held in the record stands: what it
-/// waits for next, whether it is over, whether the printer moved.
+/// waits for next, whether it is over, whether the printer took new TCP/IP
+/// settings and whether its address changed.
 ConfigurationProgress configurationProgress(const TPrinterInfo& printer);
+
+/// Begins the check that a printer which took new TCP/IP settings answers
+/// where they put it: what its acknowledgement said is forgotten, so that
+/// only an answer from there fills those fields again. Returns the TCP/IP
+/// query to send there, as often as the caller likes until it is answered.
+OutgoingDatagram beginMoveCheck(TPrinterInfo& printer);
+
+/// The TCP/IP query of a move check, to send again.
+OutgoingDatagram moveCheckQuery(const TPrinterInfo& printer);
+
+/// Runs a reply through a move check: a TCP/IP query reply from the
+/// record's address that names the record's printer by its MAC answers it.
+/// Replies from elsewhere, or naming another printer, never count.
+void onMoveCheckReply(TPrinterInfo& printer, const ReceivedDatagram& reply, std::string_view sender);
 
 } // namespace receiptnet::protocol

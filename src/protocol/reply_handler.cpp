@@ -117,6 +117,7 @@ ReplyEffects handleReply(PrinterRegistry& registry, std::span<const std::uint8_t
     effects.rowAdded = added;
 
     onConfigurationReply(registry, row, datagram, sender, effects);
+    onMoveCheckReply(printer, datagram, sender);
     // Nothing but ModePacket is kept of a cmdConfigMode reply.
     const Command command = datagram.command();
     if (command == cmdConfigMode)

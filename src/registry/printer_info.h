@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/exchange_state.h"
 #include "registry/printer_settings.h"
 #include "text/byte_string.h"
 
@@ -37,6 +38,8 @@ struct TPrinterInfo : PrinterSettings {
     // one fact of the exchange's progress the fields above cannot show, since
     // a sequence without a move stays in step 5 before and after it.
     bool closingAcknowledged = false;
+    Awaited AwaitedReply = Awaited::Nothing;
+    MoveCheck moveCheck = MoveCheck::None;
     // What the exchange sent for the step now awaiting its reply, and where:
     // a step whose datagram or reply the network lost is sent again as it
     // was, so a repeated set carries the same settings. Empty once nothing

@@ -37,6 +37,21 @@ PrinterRegistry::Lookup PrinterRegistry::FindOrAddPrinter(std::string_view ip, s
     return {*records_.back(), row, true};
 }
 
+std::optional<std::size_t> PrinterRegistry::rowAt(std::string_view ip) const
+{
+    const auto found = rowsByIp_.find(ip);
+    return found == rowsByIp_.end() ? std::nullopt : std::optional(found->second.front());
+}
+
+std::unordered_map<std::string, std::size_t> PrinterRegistry::rowsByMac() const
+{
+    std::unordered_map<std::string, std::size_t> rows;
+    for (std::size_t row = 0; row < records_.size(); ++row)
+        if (!records_[row]->MACAddress.empty())
+            rows.emplace(records_[row]->MACAddress, row);
+    return rows;
+}
+
 void PrinterRegistry::setPrinterAddress(std::size_t row, std::string_view ip)
 {
     TPrinterInfo& printer = at(row);

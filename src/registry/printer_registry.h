@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,14 @@ public:
     /// the first. Throws std::length_error when ip is new and the registry is
     /// full (see accepts).
     Lookup FindOrAddPrinter(std::string_view ip, std::string_view localIp, const Preference& preferred = {});
+
+    /// The first row whose IP is ip, if any.
+    std::optional<std::size_t> rowAt(std::string_view ip) const;
+
+    /// Which row has which MAC address, as the records stand now: the first
+    /// row for each (a printer heard at two addresses is taken where it
+    /// answered first). Built on each call, for callers that look up many.
+    std::unordered_map<std::string, std::size_t> rowsByMac() const;
 
     /// Moves a record to a new address (the end of a configuration that
     /// changed it).

@@ -29,15 +29,7 @@ PrinterSettings editedBy(const PlanRow& row, const TPrinterInfo& printer)
 std::vector<RowPlan> matchPlan(const std::vector<PlanRow>& rows, const PrinterRegistry& printers,
                                const std::vector<discovery::LocalSubnet>& subnets, bool force)
 {
-    // A printer seen at two addresses is taken where it answered first.
-    std::unordered_map<std::string, std::size_t> byMac;
-    std::unordered_map<std::string, std::size_t> byAddress;
-    for (std::size_t index = 0; index < printers.size(); ++index) {
-        const TPrinterInfo& printer = printers.at(index);
-        if (!printer.MACAddress.empty())
-            byMac.emplace(printer.MACAddress, index);
-        byAddress.emplace(printer.IP, index);
-    }
+    const std::unordered_map<std::string, std::size_t> byMac = printers.rowsByMac();
 
     std::vector<RowPlan> plans;
     plans.reserve(rows.size());
@@ -61,11 +53,11 @@ std::vector<RowPlan> matchPlan(const std::vector<PlanRow>& rows, const PrinterRe
         plan.newAddress = movedTo(printer, plan.edited);
         if (plan.newAddress) {
             plan.outsideSubnet = outsideSubnet(printer, *plan.newAddress, subnets);
-            const auto holder = byAddress.find(*plan.newAddress);
-            if (holder != byAddress.end() && holder->second != plan.printer && !force) {
+            const auto holder = printers.rowAt(*plan.newAddress);
+            if (holder && *holder != plan.printer && !force) {
                 plan.verdict = Verdict::Refused;
                 plan.refusal = Refusal::Taken;
-                plan.holder = holder->second;
+                plan.holder = *holder;
                 continue;
             }
         }

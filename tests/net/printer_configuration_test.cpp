@@ -117,7 +117,8 @@ TEST_P(PrinterConfigurationTest, EndsWhenThePrinterHasDoneWhatWasAsked)
 
     EXPECT_EQ(configuration.outcome(), c.expected);
     EXPECT_TRUE(configuration.lastProgress().over);
-    EXPECT_EQ(configuration.lastProgress().moved, c.move);
+    EXPECT_EQ(configuration.lastProgress().tcpIpTaken, c.move);
+    EXPECT_EQ(configuration.addressChanged(), c.move);
     EXPECT_EQ(registry.at(0).IP, c.move ? kMovedTo : old);
     const VirtualPrinter printer = simulator.printer(old);
     EXPECT_EQ(printer.configured.Location, "Comptoir");

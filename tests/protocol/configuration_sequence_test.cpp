@@ -115,7 +115,7 @@ TEST_F(ConfigurationTest, ThreeChangesGoOneByOneAndAnAddressChangeMovesTheRecord
     EXPECT_EQ(awaited(), Awaited::ClosingModeSetReply);
     exchange(modeReply(kind::SetReply), {BuildQuery(cmdFinishA), BuildQuery(cmdFinishB)});
     EXPECT_EQ(printer().ConfigStep, 6);
-    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.over = true, .moved = true}));
+    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.over = true, .tcpIpTaken = true, .addressChanged = true}));
     EXPECT_EQ(printer().IP, "192.168.1.51");
     EXPECT_EQ(printer().LocalIP, "192.168.1.10");
 
@@ -215,7 +215,7 @@ TEST_F(ConfigurationTest, SecondSequenceOnAMovedRecordEndsInPlace)
     exchange(modeReply(kind::SetReply), {tcpIp});
     exchange(tcpIpData(kind::SetReply, kNew), {modeSet(0x01, 0x64)});
     exchange(modeReply(kind::SetReply), {BuildQuery(cmdFinishA), BuildQuery(cmdFinishB)});
-    ASSERT_TRUE(configurationProgress(printer()).moved);
+    ASSERT_TRUE(configurationProgress(printer()).addressChanged);
 
     constexpr const char* kMoved = "192.168.1.51";
     const ByteString location = buildLocationSet("Caisse 3");
@@ -322,7 +322,7 @@ TEST_P(CloseUnacknowledgedTest, MovesTheRecordOnlyAfterATakenTcpIpSet)
     EXPECT_EQ(*old, kOld);
     EXPECT_EQ(printer().IP, "192.168.1.51");
     EXPECT_EQ(effects.sends, (std::vector<OutgoingDatagram>{{BuildQuery(cmdFinishA), kOld}, {BuildQuery(cmdFinishB), kOld}}));
-    EXPECT_TRUE(configurationProgress(printer()).moved);
+    EXPECT_TRUE(configurationProgress(printer()).addressChanged);
     EXPECT_FALSE(configurationRunning(printer()));
 }
 
@@ -361,5 +361,60 @@ TEST(ConfigurationRoutingTest, RepliesReachTheExchangeThatAskedWhilePrintersTrad
     const ReplyEffects named = handleReply(registry, asBytes(identityData()), kB, "192.168.1.10");
     EXPECT_EQ(named.changedRow, std::optional<std::size_t>(1));
 }
+
+} // namespace
+
+namespace {
+
+struct MoveCheckCase {
+    const char* name;
+    ByteString reply;
+    const char* from;
+    MoveCheck after;
+};
+
+ByteString tcpIpReplyNaming(std::uint8_t kind, std::string_view mac)
+{
+    ByteString d = tcpIpData(kind, "\xC0\xA8\x01\x33");
+    d.replace(tcp_ip::MACAddress.offset, mac.size(), mac);
+    return d;
+}
+
+constexpr std::string_view kOwnMac{"\x00\x26\xAB\x01\x02\x03", 6};
+constexpr std::string_view kOtherMac{"\x00\x26\xAB\x0A\x0B\x0C", 6};
+
+class MoveCheckTest : public ::testing::TestWithParam<MoveCheckCase> {};
+
+// After a move only the printer itself, answering the TCP/IP query from its
+// new address, shows it is there: not a reply from where it was, nor one
+// from another printer now at that address, nor an acknowledgement.
+TEST_P(MoveCheckTest, OnlyTheMovedPrinterAnsweringFromThereCounts)
+{
+    const MoveCheckCase& c = GetParam();
+    PrinterRegistry registry;
+    registry.FindOrAddPrinter("192.168.1.50", "192.168.1.10");
+    registry.at(0).MACAddress = "0026AB010203";
+    registry.setPrinterAddress(0, "192.168.1.51");
+    const OutgoingDatagram query = beginMoveCheck(registry.at(0));
+    EXPECT_EQ(query, (OutgoingDatagram{BuildQuery(cmdTcpIp), "192.168.1.51"}));
+    EXPECT_TRUE(registry.at(0).IPAddress.empty()) << "the acknowledgement's settings are forgotten";
+    handleReply(registry, asBytes(c.reply), c.from, "192.168.1.10");
+    EXPECT_EQ(registry.at(0).moveCheck, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, MoveCheckTest,
+    ::testing::Values(
+        MoveCheckCase{"ItsOwnAnswerFromThere", tcpIpReplyNaming(kind::QueryReply, kOwnMac), "192.168.1.51",
+                      MoveCheck::Answered},
+        MoveCheckCase{"ItsOwnAnswerFromTheOldAddress", tcpIpReplyNaming(kind::QueryReply, kOwnMac), "192.168.1.50",
+                      MoveCheck::Asked},
+        MoveCheckCase{"AnotherPrinterAnsweringFromThere", tcpIpReplyNaming(kind::QueryReply, kOtherMac),
+                      "192.168.1.51", MoveCheck::Asked},
+        MoveCheckCase{"AnAcknowledgementFromThere", tcpIpReplyNaming(kind::SetReply, kOwnMac), "192.168.1.51",
+                      MoveCheck::Asked},
+        MoveCheckCase{"AnotherLinkFromThere", textData(kind::QueryReply, cmdLocation, "x"), "192.168.1.51",
+                      MoveCheck::Asked}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
