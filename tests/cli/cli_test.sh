@@ -155,9 +155,9 @@ check "and move a printer that answers there once it has applied it" \
 "$cli" configure --printer 127.0.0.61 --interface 127.0.0.1 --ip 127.0.0.62 --move-wait 0.5 >"$work/out" 2>"$work/err"
 check "a move-wait shorter than the printer takes exits 1" test $? -eq 1
 check "saying so" grep -qx 'Moved 127.0.0.61 to 127.0.0.62 (TCP/IP); it did not answer there within 0.5 s.' "$work/out"
-"$cli" configure --printer 127.0.0.4 --interface 127.0.0.1 --ping off >"$work/out" 2>"$work/err"
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --ping off >"$work/out" 2>"$work/err"
 check "new TCP/IP settings at the same address are configured, not moved" \
-  grep -qx 'Configured 127.0.0.4 (TCP/IP); it answers there with the settings asked for.' "$work/out"
+  grep -qx 'Configured 127.0.0.2 (TCP/IP); it answers there with the settings asked for.' "$work/out"
 
 # Each printer answers the probe a million times: replies come faster than
 # they are handled for far longer than the wait.
