@@ -12,7 +12,7 @@
 //
 // Builds the window on Qt's offscreen platform and opens sockets; run inside
 // a private network namespace:
-//   scripts/in-netns.sh build/release/bench/lossy_network_bench [runs] [plan printers]
+//   scripts/in-netns.sh build/release/bench/lossy_network_bench [runs] [plan printers] [search,configure,move,plan]
 
 #include "sim/printer_simulator.h"
 #include "sim/private_network.h"
@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,15 @@ void configureLocation(double loss, int runs)
     figures.print("configure --location", loss);
 }
 
+bool answersAt(const sim::PrinterSimulator& simulator, const std::string& address)
+{
+    try {
+        return simulator.printer(address).address == address;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
 // Back and forth between two addresses; a run that leaves the printer
 // elsewhere than asked is a failure, and the next run starts where it is.
 void configureMove(double loss, int runs)
@@ -171,7 +181,7 @@ void configureMove(double loss, int runs)
         const int exit = runCli({"configure", "--printer", QString::fromStdString(at), "--interface", "127.0.0.1",
                                  "--ip", QString::fromStdString(to)},
                                 90000);
-        const bool moved = simulator->printer(to).address == to;
+        const bool moved = answersAt(*simulator, to);
         figures.add(exit == 0 && moved, clock.nsecsElapsed() / 1e6);
         if (moved)
             at = to;
@@ -219,14 +229,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const std::size_t planPrinters = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
+    const QStringList parts = QString::fromLocal8Bit(argc > 3 ? argv[3] : "search,configure,move,plan").split(',');
     const double losses[] = {0, 0.05, 0.10, 0.20};
     for (const double loss : losses)
-        windowSearch(loss, runs);
+        if (parts.contains("search"))
+            windowSearch(loss, runs);
     for (const double loss : losses)
-        configureLocation(loss, runs);
+        if (parts.contains("configure"))
+            configureLocation(loss, runs);
     for (const double loss : losses)
-        configureMove(loss, runs);
+        if (parts.contains("move"))
+            configureMove(loss, runs);
     for (const double loss : losses)
-        plan(loss, planPrinters, 0);
+        if (parts.contains("plan"))
+            plan(loss, planPrinters, 0);
     return 0;
 }
