@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the main window under Xvfb against simulated printers, in a
 # private network namespace: at start, after a search, the selection prompt,
-# an error box and the configuration dialog, in French and English; on a
+# an error box, the configuration dialog and a configuration that failed, in
+# French and English; on a
 # screen larger than the window and on a 1024 x 768 one, each in a folder of
 # its own. Configures and builds what it needs.
 #   tools/screenshots.sh [BUILD_DIR [OUTPUT_DIR]]   (build/release, screenshots)

@@ -1,7 +1,8 @@
 // Takes screenshots of the main window on a real X server (Xvfb, through
 // tools/screenshots.sh) against simulated printers: at start, after a
 // search, the selection prompt, an error box, the configuration dialog filled
-// from a printer, and the window and dialog in English. For looking at them
+// from a printer, the window and dialog in English, and the box a failed
+// configuration brings. For looking at them
 // with one's own eyes: that texts fit their controls and nothing overlaps.
 //   window_screenshots OUTPUT_DIR
 
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -120,5 +123,32 @@ int main(int argc, char** argv)
     settle();
     shoot(folder, "6-english");
     shootBox(folder, "7-configuration-english", configure);
+
+    // A printer that stops answering mid-exchange: once its step is given
+    // up, the box that names it.
+    simulator.modify(form.printers().at(2).IP, [](receiptnet::sim::VirtualPrinter& p) {
+        p.condition.answersBeforeSilence = 2;
+    });
+    QTimer okWhenOpen;
+    QObject::connect(&okWhenOpen, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &configForm)
+            return;
+        okWhenOpen.stop();
+        configForm.findChild<QLineEdit*>(QStringLiteral("Edit12"))->setText(QStringLiteral("Comptoir"));
+        configForm.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    okWhenOpen.start(20);
+    configure->click();
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            watcher.stop();
+            settle();
+            shoot(folder, "8-configuration-failed-english");
+            box->accept();
+        }
+    });
+    watcher.start(20);
+    spinUntil([&] { return !watcher.isActive(); }, 15000);
     return 0;
 }
