@@ -4,6 +4,7 @@
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
 #include "protocol/received_datagram.h"
+#include "protocol/tcp_ip_data.h"
 #include "text/ipv4_text.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void put(ByteString& data, Field f, std::span<const std::uint8_t> bytes)
     std::copy_n(bytes.begin(), f.width, field(data, f).begin());
 }
 
-// 16-bit values are kept with their first wire byte in the low byte.
+// Versions are kept with their first wire byte in the low byte.
 std::array<std::uint8_t, 2> wireOrder(std::uint16_t value)
 {
     return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
@@ -63,17 +64,13 @@ ByteString printerInfoData(const VirtualPrinter& p)
 
 ByteString tcpIpData(const VirtualPrinter& p)
 {
-    using namespace tcp_ip;
-    ByteString data(kDataSize, '\0');
-    const auto flags = wireOrder(p.configured.IPFlags);
-    put(data, LeadingByte, std::array{kLeadingByteValue});
-    put(data, MACAddress, p.mac);
-    put(data, FirstFlags, std::span(flags).first<1>());
-    put(data, SecondFlags, std::span(flags).last<1>());
-    put(data, IPAddress, addressBytes(p.configured.IPAddress));
-    put(data, SubnetMask, addressBytes(p.configured.SubnetMask));
-    put(data, Gateway, addressBytes(p.configured.Gateway));
-    return data;
+    return toByteString(encodeTcpIpData({
+        .mac = p.mac,
+        .flags = p.configured.IPFlags,
+        .address = addressBytes(p.configured.IPAddress),
+        .subnetMask = addressBytes(p.configured.SubnetMask),
+        .gateway = addressBytes(p.configured.Gateway),
+    }));
 }
 
 ByteString textData(const ByteString& text)
@@ -134,12 +131,8 @@ void storeAdministrator(ControlState& printer, const ReceivedDatagram& set)
 // The new address is reported at once but taken only at the closing mode set.
 void storeTcpIp(ControlState& printer, const ReceivedDatagram& set)
 {
-    using namespace tcp_ip;
     VirtualPrinter& p = printer.settings;
-    p.configured.IPFlags = static_cast<std::uint16_t>(set.byte(FirstFlags) | set.byte(SecondFlags) << 8);
-    p.configured.IPAddress = set.dotted(IPAddress);
-    p.configured.SubnetMask = set.dotted(SubnetMask);
-    p.configured.Gateway = set.dotted(Gateway);
+    storeTcpIpSettings(p.configured, decodeTcpIpData(set.data().first<tcp_ip::kDataSize>()));
     printer.addressChangePending = p.configured.IPAddress != p.address;
 }
 

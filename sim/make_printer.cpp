@@ -2,6 +2,7 @@
 
 #include "protocol/datagram_format.h"
 #include "protocol/field_codec.h"
+#include "protocol/ip_flags.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -34,7 +35,6 @@ constexpr std::uint16_t version(std::uint8_t major, std::uint8_t minor)
 
 VirtualPrinter PrinterSimulator::makePrinter(std::size_t index)
 {
-    using namespace protocol::tcp_ip;
     char serial[16];
     std::snprintf(serial, sizeof serial, "RNSM%06zu", index + 1);
     const std::size_t number = index + 1;
@@ -52,7 +52,7 @@ VirtualPrinter PrinterSimulator::makePrinter(std::size_t index)
     printer.romVersion = 0x05;
     printer.modelName = "TM-T88V";
     printer.configured = {
-        .IPFlags = static_cast<std::uint16_t>(kFixedAddress | kPing << 8),
+        .IPFlags = protocol::composeIpFlags(false, false, true), // a fixed address that answers ping
         .IPAddress = printer.address,
         .SubnetMask = "255.0.0.0",
         .Gateway = "127.0.0.1",

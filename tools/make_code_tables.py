@@ -2,7 +2,9 @@
 """Writes src/text/code_table_pages.cpp: the upper halves (80..FF) of the
 character code tables that ESC t selects, decoded by Python's codecs.
 
-Run from the repository root: python3 tools/make_code_tables.py
+Run from the repository root: python3 tools/make_code_tables.py [OUTPUT]
+(OUTPUT, src/text/code_table_pages.cpp by default, names another file, as
+the test that makes the tables again and compares them does).
 The tests hold every table against the C library's iconv, byte by byte."""
 
 import codecs
@@ -144,7 +146,8 @@ def main():
         "} // namespace receiptnet::code_tables",
         "",
     ]
-    with open("src/text/code_table_pages.cpp", "w") as f:
+    output = sys.argv[1] if len(sys.argv) > 1 else "src/text/code_table_pages.cpp"
+    with open(output, "w") as f:
         f.write("\n".join(lines))
 
 

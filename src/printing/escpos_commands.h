@@ -12,38 +12,9 @@ namespace receiptnet::printing::escpos {
 
 using namespace std::string_view_literals;
 
-// GS v 0 m, print raster bit image, with m = 0 (no doubling of width or
-// height). Four parameter bytes follow, xL xH yL yH: the bytes per row and
-// the number of rows, each low byte first.
-inline constexpr std::string_view kRasterImage = "\x1D\x76\x30\x00"sv;
-inline constexpr std::size_t kRasterParameterSize = 4;
-inline constexpr std::size_t kRasterHeaderSize = kRasterImage.size() + kRasterParameterSize;
-
-// ESC i, partial cut: the paper stays attached at one point so the receipt
-// does not drop. The NUL after it is part of the job; printers skip it.
-inline constexpr std::string_view kPartialCut = "\x1B\x69\x00"sv;
-
-// ESC p m t1 t2, generate pulse: m = '0' (drawer kick-out connector pin 2),
-// on for t1 = 55 x 2 ms, off for t2 = 121 x 2 ms. Drawer solenoids need about
-// 100 ms to open reliably.
-inline constexpr std::string_view kDrawerPulse = "\x1B\x70\x30\x37\x79"sv;
-
-// GS h 64: barcode height of 64 dots.
-inline constexpr std::string_view kBarcodeHeight64 = "\x1D\x68\x40"sv;
-// GS H '2': human-readable characters printed below the bars.
-inline constexpr std::string_view kBarcodeTextBelow = "\x1D\x48\x32"sv;
-// GS k 4: CODE39 in the form whose data runs up to a NUL, so the data needs
-// no length byte; the printer adds the start and stop characters.
-inline constexpr std::string_view kCode39Start = "\x1D\x6B\x04"sv;
-inline constexpr std::string_view kCode39End = "\x00"sv;
-
-// Line break of plain text jobs: the printer prints on LF and returns the
-// carriage on CR; CR LF keeps both printers and terminals happy.
-inline constexpr std::string_view kLineBreak = "\r\n"sv;
-
-// The rest of the command set that this family of printers takes, by name,
-// for the receipt renderer: each is the command's fixed bytes; its parameters
-// follow. The jobs above are built from these same commands (checked below).
+// The command set that this family of printers takes, by name, for the jobs
+// and for the receipt renderer: each is the command's fixed bytes; its
+// parameters follow.
 namespace command {
 
 // One-byte controls.
@@ -56,7 +27,7 @@ inline constexpr std::string_view kCancel = "\x18"sv;
 
 // ESC commands.
 inline constexpr std::string_view kInitialize = "\x1B\x40"sv;            // ESC @
-inline constexpr std::string_view kPrintMode = "\x1B\x21"sv;             // ESC ! n
+inline constexpr std::string_view kPrintMode = "\x1B\x21"sv;             // ESC ! n (the bits below)
 inline constexpr std::string_view kCharacterSpacing = "\x1B\x20"sv;      // ESC SP n
 inline constexpr std::string_view kAbsolutePosition = "\x1B\x24"sv;      // ESC $ nL nH
 inline constexpr std::string_view kBitImage = "\x1B\x2A"sv;              // ESC * m nL nH d...
@@ -206,13 +177,34 @@ inline constexpr std::uint8_t kBarcodeLengthForm = 65;
 inline constexpr std::uint8_t kUpcA = 0, kUpcE = 1, kEan13 = 2, kEan8 = 3, kCode39 = 4, kItf = 5, kCodabar = 6;
 inline constexpr std::uint8_t kCode93 = 72, kCode128 = 73;
 
+// The bits of ESC ! n; the bits between them are not used.
+inline constexpr std::uint8_t kPrintModeFontB = 0x01, kPrintModeEmphasized = 0x08, kPrintModeDoubleHeight = 0x10,
+                              kPrintModeDoubleWidth = 0x20, kPrintModeUnderline = 0x80;
+
 } // namespace command
 
-static_assert(kRasterImage.starts_with(command::kRasterImage));
-static_assert(kPartialCut.starts_with(command::kCutPartial));
-static_assert(kDrawerPulse.starts_with(command::kPulse));
-static_assert(kBarcodeHeight64.starts_with(command::kBarcodeHeight));
-static_assert(kBarcodeTextBelow.starts_with(command::kHriPosition));
-static_assert(kCode39Start.starts_with(command::kBarcode) && std::uint8_t(kCode39Start[2]) == command::kCode39);
+// The parameters the jobs this program builds give those commands.
+
+// GS v 0 m, print raster bit image, with m = 0 (no doubling of width or
+// height). Four parameter bytes follow m, xL xH yL yH: the bytes per row and
+// the number of rows, each low byte first.
+inline constexpr std::string_view kRasterNormalSize = "\x00"sv;
+inline constexpr std::size_t kRasterParameterSize = 4;
+inline constexpr std::size_t kRasterHeaderSize =
+    command::kRasterImage.size() + kRasterNormalSize.size() + kRasterParameterSize;
+
+// ESC p m t1 t2, generate pulse: m = '0' (drawer kick-out connector pin 2),
+// on for t1 = 55 x 2 ms, off for t2 = 121 x 2 ms. Drawer solenoids need about
+// 100 ms to open reliably.
+inline constexpr std::string_view kDrawerPulseTiming = "\x30\x37\x79"sv;
+
+// GS h n: barcode height of 64 dots.
+inline constexpr std::string_view kBarcodeHeightDots = "\x40"sv;
+// GS H n: the human-readable characters printed below the bars.
+inline constexpr std::string_view kHriBelow = "2"sv;
+
+// Line break of plain text jobs: the printer prints on LF and returns the
+// carriage on CR; CR LF keeps both printers and terminals happy.
+inline constexpr std::string_view kLineBreak = "\r\n"sv;
 
 } // namespace receiptnet::printing::escpos

@@ -8,24 +8,41 @@
 
 namespace receiptnet::printing {
 
+namespace {
+
+// A command's fixed bytes followed by its parameters.
+ByteString withParameters(std::string_view command, std::string_view parameters)
+{
+    ByteString piece(command);
+    piece += parameters;
+    return piece;
+}
+
+} // namespace
+
 FixedPrintJobs buildFixedPrintJobs(const PixelImage& picture)
 {
     return {
         .FBitmapCommand = rasterImageCommand(picture),
-        .FCutCommand = ByteString(escpos::kPartialCut),
-        .FDrawerCommand = ByteString(escpos::kDrawerPulse),
+        // A partial cut leaves the paper attached at one point so the receipt
+        // does not drop. The NUL after it is part of the job; printers skip it.
+        .FCutCommand = withParameters(escpos::command::kCutPartial, escpos::command::kNull),
+        .FDrawerCommand = withParameters(escpos::command::kPulse, escpos::kDrawerPulseTiming),
     };
 }
 
 ByteString BarcodeCommand(std::u16string_view text)
 {
-    ByteString command;
-    command += escpos::kBarcodeHeight64;
-    command += escpos::kBarcodeTextBelow;
-    command += escpos::kCode39Start;
-    command += cp1252::encode(text);
-    command += escpos::kCode39End;
-    return command;
+    using namespace escpos;
+    ByteString job = withParameters(command::kBarcodeHeight, kBarcodeHeightDots);
+    job += withParameters(command::kHriPosition, kHriBelow);
+    // CODE39 in the form whose data runs up to a NUL, so the data needs no
+    // length byte; the printer adds the start and stop characters.
+    job += command::kBarcode;
+    job += char(command::kCode39);
+    job += cp1252::encode(text);
+    job += command::kNull;
+    return job;
 }
 
 ByteString plainTextJob(std::u16string_view text)

@@ -25,8 +25,9 @@ ByteString rasterImageCommand(std::size_t bytesPerRow, std::size_t rows, std::sp
         throw std::length_error("GS v 0 declares at most 65535 bytes a row and 65535 rows");
     if (packedRows.size() != bytesPerRow * rows)
         throw std::invalid_argument("GS v 0 data must be bytes per row times rows");
-    ByteString command(escpos::kRasterImage);
+    ByteString command(escpos::command::kRasterImage);
     command.reserve(escpos::kRasterHeaderSize + packedRows.size());
+    command += escpos::kRasterNormalSize;
     // The full 16-bit counts: a printer reading xH = yH = 0 for a tall
     // picture would take the rest of its rows for text.
     appendCount(command, bytesPerRow);

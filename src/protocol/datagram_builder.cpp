@@ -1,5 +1,7 @@
 #include "protocol/datagram_builder.h"
 
+#include "protocol/tcp_ip_data.h"
+
 #include <algorithm>
 #include <span>
 
@@ -24,11 +26,6 @@ namespace {
 std::span<std::uint8_t> field(ByteString& datagram, Field f)
 {
     return std::span(reinterpret_cast<std::uint8_t*>(datagram.data()), datagram.size()).subspan(f.offset, f.width);
-}
-
-void writeBytes(ByteString& datagram, Field f, std::span<const std::uint8_t> bytes)
-{
-    std::copy(bytes.begin(), bytes.end(), field(datagram, f).begin());
 }
 
 ByteString buildTextSet(const Command& command, std::string_view text)
@@ -62,18 +59,15 @@ ByteString buildAdministratorSet(std::string_view administrator)
 
 ByteString buildTcpIpSet(const TcpIpSettings& settings)
 {
-    using namespace tcp_ip;
-    ByteString datagram = buildDatagram(kind::Set, cmdTcpIp, kDataSize);
-    const std::uint16_t composed = composeIpFlags(settings.dhcp, settings.apipa, settings.ping);
-    const std::uint8_t flags[] = {static_cast<std::uint8_t>(composed & 0xFF), static_cast<std::uint8_t>(composed >> 8)};
-    const std::uint8_t leading[] = {kLeadingByteValue};
-    writeBytes(datagram, LeadingByte, leading);
-    writeBytes(datagram, MACAddress, settings.mac);
-    writeBytes(datagram, FirstFlags, std::span(flags).first<1>());
-    writeBytes(datagram, SecondFlags, std::span(flags).last<1>());
-    writeBytes(datagram, IPAddress, settings.address);
-    writeBytes(datagram, SubnetMask, settings.subnetMask);
-    writeBytes(datagram, Gateway, settings.gateway);
+    ByteString datagram = buildDatagram(kind::Set, cmdTcpIp, tcp_ip::kDataSize);
+    const TcpIpDataBytes data = encodeTcpIpData({
+        .mac = settings.mac,
+        .flags = composeIpFlags(settings.dhcp, settings.apipa, settings.ping),
+        .address = settings.address,
+        .subnetMask = settings.subnetMask,
+        .gateway = settings.gateway,
+    });
+    std::copy(data.begin(), data.end(), datagram.begin() + kHeaderSize);
     return datagram;
 }
 

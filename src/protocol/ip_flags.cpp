@@ -1,31 +1,30 @@
 #include "protocol/ip_flags.h"
 
 #include "protocol/datagram_format.h"
+#include "protocol/tcp_ip_data.h"
 
 namespace receiptnet::protocol {
 
 IpFlagMarks ipFlagMarks(std::uint16_t flags)
 {
     using namespace tcp_ip;
-    const std::uint8_t first = flags & 0xFF;
-    const std::uint8_t second = flags >> 8;
+    const IpFlagPair pair = splitIpFlags(flags);
     return {
-        .dhcp = (first & kFixedAddress) == 0,
-        .apipa = (second & kApipa) != 0,
-        .ping = (second & kPing) != 0,
+        .dhcp = (pair.first & kFixedAddress) == 0,
+        .apipa = (pair.second & kApipa) != 0,
+        .ping = (pair.second & kPing) != 0,
     };
 }
 
 std::uint16_t composeIpFlags(bool dhcp, bool apipa, bool ping)
 {
     using namespace tcp_ip;
-    std::uint8_t second = 0;
+    IpFlagPair pair{.first = dhcp ? std::uint8_t{0} : kFixedAddress};
     if (dhcp)
-        second |= kDhcpOn | (apipa ? kApipa : 0);
+        pair.second |= kDhcpOn | (apipa ? kApipa : 0);
     if (ping)
-        second |= kPing;
-    const std::uint8_t first = dhcp ? 0 : kFixedAddress;
-    return static_cast<std::uint16_t>(first | second << 8);
+        pair.second |= kPing;
+    return joinIpFlags(pair);
 }
 
 } // namespace receiptnet::protocol

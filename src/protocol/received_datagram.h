@@ -33,6 +33,9 @@ public:
     /// The bytes taken from the datagram (at most 270), as received.
     std::span<const std::uint8_t> taken() const { return std::span(buffer_).first(length_); }
 
+    /// The Data bytes, zero past the end of what was received.
+    std::span<const std::uint8_t, kMaxDataSize> data() const { return std::span(buffer_).subspan<kHeaderSize>(); }
+
     ByteString text(Field field) const { return textFromField(bytes(field)); }
     std::uint8_t byte(Field field) const { return buffer_[field.offset]; }
     /// Two bytes, the first (major) in the low byte, the second (minor) in the high byte.

@@ -3,6 +3,7 @@
 #include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/received_datagram.h"
+#include "protocol/tcp_ip_data.h"
 
 #include <functional>
 
@@ -32,10 +33,7 @@ void storePrinterInfo(TPrinterInfo& p, const ReceivedDatagram& d)
 
 void storeTcpIp(TPrinterInfo& p, const ReceivedDatagram& d)
 {
-    p.IPFlags = static_cast<std::uint16_t>(d.byte(tcp_ip::FirstFlags) | d.byte(tcp_ip::SecondFlags) << 8);
-    p.IPAddress = d.dotted(tcp_ip::IPAddress);
-    p.SubnetMask = d.dotted(tcp_ip::SubnetMask);
-    p.Gateway = d.dotted(tcp_ip::Gateway);
+    storeTcpIpSettings(p, decodeTcpIpData(d.data().first<tcp_ip::kDataSize>()));
     // A TCP/IP reply that is not a query reply acknowledges new settings.
     if (d.kind() != kind::QueryReply)
         p.AddressChanged = true;

@@ -1,5 +1,6 @@
 #include "render/receipt_printer.h"
 
+#include "printing/escpos_commands.h"
 
 #include <algorithm>
 
@@ -88,11 +89,12 @@ void ReceiptPrinter::stop(std::string text)
 
 void ReceiptPrinter::setPrintMode(std::uint8_t mode)
 {
-    font_ = (mode & 0x01) ? Font::B : Font::A;
-    emphasized_ = mode & 0x08;
-    heightTimes_ = (mode & 0x10) ? 2 : 1;
-    widthTimes_ = (mode & 0x20) ? 2 : 1;
-    underline_ = (mode & 0x80) ? 1 : 0;
+    using namespace printing::escpos::command;
+    font_ = (mode & kPrintModeFontB) ? Font::B : Font::A;
+    emphasized_ = mode & kPrintModeEmphasized;
+    heightTimes_ = (mode & kPrintModeDoubleHeight) ? 2 : 1;
+    widthTimes_ = (mode & kPrintModeDoubleWidth) ? 2 : 1;
+    underline_ = (mode & kPrintModeUnderline) ? 1 : 0;
 }
 
 void ReceiptPrinter::setCharacterSize(int widthTimes, int heightTimes)

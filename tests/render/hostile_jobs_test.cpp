@@ -3,6 +3,7 @@
 
 #include "paper_checks.h"
 
+#include "printing/escpos_commands.h"
 #include "render/paper.h"
 
 #include <gtest/gtest.h>
@@ -97,9 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)
 {
     // The program's own kinds of command, one after the other, cut at every length.
-    const ByteString job = ByteString("\x1B@\x1B!\x38Total\t9.99\n\x1Dv0\x00\x01\x00\x02\x00\xF0\x0F"
+    using namespace printing::escpos::command;
+    const char bigBold = char(kPrintModeEmphasized | kPrintModeDoubleHeight | kPrintModeDoubleWidth);
+    const ByteString job = ByteString("\x1B@\x1B!") + bigBold +
+                           ByteString("Total\t9.99\n\x1Dv0\x00\x01\x00\x02\x00\xF0\x0F"
                                       "\x1Dh\x40\x1DH\x32\x1Dk\x04" "CODE39",
-                                      41) +
+                                      36) +
                            ByteString("\x00\x1B\x69\x00\x1Bp07y", 9);
     for (std::size_t length = 0; length <= job.size(); ++length) {
         const auto receipt = renderReceipt(std::string_view(job).substr(0, length));

@@ -2,6 +2,7 @@
 
 #include "paper_checks.h"
 
+#include "printing/escpos_commands.h"
 #include "render/glyph_cache.h"
 #include "text/code_tables.h"
 
@@ -24,9 +25,17 @@ struct TextCase {
     int minInk = 1;    ///< at least this many black dots
 };
 
+namespace cmd = printing::escpos::command;
+
 ByteString operator""_b(const char* text, std::size_t size)
 {
     return ByteString(text, size);
+}
+
+// ESC ! n with the bits named.
+ByteString printMode(std::uint8_t bits)
+{
+    return "\x1B!"_b + char(bits);
 }
 
 class TextCommandsTest : public ::testing::TestWithParam<TextCase> {};
@@ -48,17 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"FontAIs12By24OnA30DotLine", "H\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"FontBIs9By17", "\x1BM\x01H\n"_b, {0, 0, 9, 17}, 30},
-        TextCase{"FontBByPrintMode", "\x1B!\x01H\n"_b, {0, 0, 9, 17}, 30},
+        TextCase{"FontBByPrintMode", printMode(cmd::kPrintModeFontB) + "H\n", {0, 0, 9, 17}, 30},
         TextCase{"FontCIs8By16", "\x1BM\x02H\n"_b, {0, 0, 8, 16}, 30},
         TextCase{"FontCByAsciiDigit", "\x1BM2H\n"_b, {0, 0, 8, 16}, 30},
         TextCase{"FontCWrapsAfter64Columns", ByteString("\x1BM\x02", 3) + ByteString(65, 'H') + "\n", {0, 0, 512, 46}, 60},
-        TextCase{"PrintModeLeavesFontC", "\x1BM\x02\x1B!\x00H\n"_b, {0, 0, 12, 24}, 30},
+        TextCase{"PrintModeLeavesFontC", "\x1BM\x02"_b + printMode(0) + "H\n", {0, 0, 12, 24}, 30},
         TextCase{"FontOutOfRangeIsIgnored", "\x1BM\x01\x1BM\x07H\n"_b, {0, 0, 9, 17}, 30},
         TextCase{"CrAloneDoesNotFeed", "H\r\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"CentredLine", "\x1B" "a\x01HH\n"_b, {244, 0, 24, 24}, 30},
         TextCase{"RightJustifiedAsciiDigit", "\x1B" "a2HH\n"_b, {488, 0, 24, 24}, 30},
         TextCase{"DoubleSizeByGsBang", "\x1D!\x11H\n"_b, {0, 0, 24, 48}, 48, 200},
-        TextCase{"DoubleSizeByPrintMode", "\x1B!\x30H\n"_b, {0, 0, 24, 48}, 48, 200},
+        TextCase{"DoubleSizeByPrintMode", printMode(cmd::kPrintModeDoubleHeight | cmd::kPrintModeDoubleWidth) + "H\n", {0, 0, 24, 48}, 48, 200},
         TextCase{"EightTimesWide", "\x1D!\x70H\n"_b, {0, 0, 96, 24}, 30, 400},
         TextCase{"LineSpacingByEsc3", "\x1B\x33\x3CH\nH\n"_b, {0, 0, 12, 84}, 120},
         TextCase{"DefaultLineSpacingByEsc2", "\x1B\x33\x3C\x1B\x32H\nH\n"_b, {0, 0, 12, 54}, 60},
