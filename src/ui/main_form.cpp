@@ -14,6 +14,7 @@
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
 #include "ui/job_in_flight_prompt.h"
+#include "ui/job_in_flight_text.h"
 #include "ui/modal_result.h"
 #include "ui/window_placement.h"
 
@@ -168,10 +169,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!IdTCPClient1.isBusy())
         return QWidget::closeEvent(event);
-    // The question's words are hidden labels' captions, so they follow the
-    // language as the selection prompt does.
-    const JobInFlightTexts texts{ui_->Label8->text(), ui_->Label9->text(), ui_->Label10->text()};
-    if (askAboutJobInFlight(this, texts, IdTCPClient1) == JobInFlightChoice::Abandon) {
+    if (askAboutJobInFlight(this, jobInFlightTexts(FLanguage), IdTCPClient1) == JobInFlightChoice::Abandon) {
         IdTCPClient1.abandon();
         return QWidget::closeEvent(event);
     }
