@@ -22,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -50,6 +52,19 @@ printing::PixelImage pixelsOf(const QImage& picture)
                             {std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qBlue(line[x]))});
     }
     return pixels;
+}
+
+// The memo's text as typed. toPlainText() would turn a no-break space into
+// a plain one, and Windows-1252 has a byte of its own for it (0xA0). The
+// paragraph and line separators become line breaks, as toPlainText() makes
+// them.
+QString typedText(const QPlainTextEdit& memo)
+{
+    QString text = memo.document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
 }
 
 } // namespace
@@ -254,7 +269,7 @@ void TMainForm::Button2Click(QObject* Sender)
     ByteString job;
     switch (Sender->property("tag").toInt()) {
     case 1:
-        job = printing::plainTextJob(ui_->Memo1->toPlainText().toStdU16String());
+        job = printing::plainTextJob(typedText(*ui_->Memo1).toStdU16String());
         break;
     case 2:
         job = FFixedJobs.FBitmapCommand;

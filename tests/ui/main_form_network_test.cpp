@@ -30,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace receiptnet::ui {
 namespace {
@@ -234,6 +235,35 @@ TEST_F(MainFormTest, JobsClickedWhileOneIsSentFollowInOrder)
               (std::vector<ByteString>{"Re\xE7u"s, "\x1B\x69\x00"s, "\x1B\x70\x30\x37\x79"s}));
 }
 
+// The memo goes out as typed, in Windows-1252: a no-break space is 0xA0,
+// not the plain space the editor's plain text makes of it, and the editor's
+// paragraph and line separators are line breaks.
+struct MemoCase {
+    const char* name;
+    const char16_t* typed;
+    ByteString job;
+};
+
+class MemoTexts : public MainFormTest, public ::testing::WithParamInterface<MemoCase> {};
+
+TEST_P(MemoTexts, GoOutAsTyped)
+{
+    startPrinters(1);
+    searchAndWait(1);
+    select(0);
+    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QString::fromUtf16(GetParam().typed));
+    button("Button2")->click();
+    ASSERT_TRUE(waitForJobs(address(0), 1));
+    EXPECT_EQ(simulator.printJobs(address(0)), std::vector<ByteString>{GetParam().job});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MemoTexts,
+    ::testing::Values(MemoCase{"NoBreakSpaces", u"12\u00A0345,00\u00A0\u20AC", "12\xA0" "345,00\xA0\x80"s},
+                      MemoCase{"Paragraphs", u"Total\nMerci\n", "Total\r\nMerci\r\n"s},
+                      MemoCase{"LineSeparator", u"Total\u2028Merci", "Total\r\nMerci"s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainFormTest, WithNothingSelectedEveryButtonShowsThePromptAndConnectsNowhere)
 {
     startPrinters();
@@ -375,11 +405,15 @@ TEST_F(MainFormTest, ClosingWhileRepliesStillArriveEndsCleanly)
 // is read slowly and a cut waits behind it.
 struct CloseCase {
     const char* name;
-    int flagTag; // 0: the window stays in French
+    std::vector<int> flagTags; // clicked in this order; none: the window stays in French
     const char* question;
     const char* button; // the one pressed
     bool whole;         // the text job arrives whole, the cut after it
 };
+
+constexpr const char* kFrenchQuestion =
+    "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la fenêtre, ou "
+    "abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.";
 
 class ClosingWithAJobInFlight : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -389,8 +423,8 @@ TEST_P(ClosingWithAJobInFlight, AsksAndWaitsOrCutsTheJobWithAReset)
     startPrinters(1, [](VirtualPrinter& p) { p.printPortHabits.bytesPerSecond = 2 << 20; });
     searchAndWait(1);
     select(0);
-    if (row.flagTag != 0) {
-        auto* flag = form->findChild<ClickLabel*>(row.flagTag == 2 ? QStringLiteral("Image3") : QStringLiteral("Image2"));
+    for (int tag : row.flagTags) {
+        auto* flag = form->findChild<ClickLabel*>(tag == 2 ? QStringLiteral("Image3") : QStringLiteral("Image2"));
         emit flag->clicked();
     }
     const QString line = QString(79, QLatin1Char('x')) + QLatin1Char('\n');
@@ -436,14 +470,12 @@ TEST_P(ClosingWithAJobInFlight, AsksAndWaitsOrCutsTheJobWithAReset)
 INSTANTIATE_TEST_SUITE_P(
     Choices, ClosingWithAJobInFlight,
     ::testing::Values(
-        CloseCase{"FrenchAbandon", 0,
-                  "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la "
-                  "fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.",
-                  "Abandonner", false},
-        CloseCase{"EnglishWait", 2,
+        CloseCase{"FrenchAbandon", {}, kFrenchQuestion, "Abandonner", false},
+        CloseCase{"EnglishWait", {2},
                   "A print job is still being sent. Wait until it is sent to close the window, or abandon the job? "
                   "An abandoned job is cut short, and the printer is told so.",
-                  "Wait", true}),
+                  "Wait", true},
+        CloseCase{"FrenchAgainWait", {2, 1}, kFrenchQuestion, "Attendre", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
