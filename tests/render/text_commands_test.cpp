@@ -1,6 +1,7 @@
 // Text, its print modes and pictures: where a command puts the ink, as a table.
 
-#include "paper_checks.h"
+#include "support/bytes.h"
+#include "support/paper_checks.h"
 
 #include "render/glyph_cache.h"
 #include "text/code_tables.h"
@@ -15,6 +16,7 @@ namespace receiptnet::render {
 namespace {
 
 using namespace testing;
+using namespace receiptnet::testing::byte_literals;
 
 struct TextCase {
     const char* name;
@@ -23,11 +25,6 @@ struct TextCase {
     int paperLength;   ///< rows fed
     int minInk = 1;    ///< at least this many black dots
 };
-
-ByteString operator""_b(const char* text, std::size_t size)
-{
-    return ByteString(text, size);
-}
 
 class TextCommandsTest : public ::testing::TestWithParam<TextCase> {};
 
