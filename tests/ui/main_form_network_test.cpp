@@ -8,7 +8,6 @@
 #include "printing/raster_command.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
-#include "support/records_complete.h"
 #include "support/simulated_printers.h"
 #include "ui/click_label.h"
 #include "ui/message_boxes.h"
@@ -36,13 +35,11 @@ namespace receiptnet::ui {
 namespace {
 
 using namespace std::string_literals;
-using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::ModalBoxWatcher;
-using receiptnet::testing::recordsComplete;
+using receiptnet::testing::SimulatedPrintersTest;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
-using receiptnet::testing::startSimulatedPrinters;
 
 constexpr const char* kPrompt = "Veuillez sélectionner une imprimante";
 
@@ -53,13 +50,13 @@ ByteString builtInRasterImage()
     return printing::rasterImageCommand(printing::readBmp(asBytes(bytes)));
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public SimulatedPrintersTest {
 protected:
     // Three printers showing the three forms of caption: the bare address
     // (no model name), model and address, location with model and address.
     void startPrinters(std::size_t count = 3, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        startSimulatedPrinters(simulator, count, [&](std::size_t i, VirtualPrinter& printer) {
+        SimulatedPrintersTest::startPrinters(count, [&](std::size_t i, VirtualPrinter& printer) {
             if (i == 0)
                 printer.modelName.clear();
             if (i == 1)
@@ -73,12 +70,10 @@ protected:
     QListView* list() { return form->findChild<QListView*>(QStringLiteral("ListBox1")); }
     QString caption(int row) { return list()->model()->index(row, 0).data().toString(); }
 
-    bool allComplete(std::size_t count) { return recordsComplete(form->printers(), count); }
-
     void searchAndWait(std::size_t count = 3)
     {
         button("Button1")->click();
-        ASSERT_TRUE(spinUntil([&] { return allComplete(count); }));
+        ASSERT_TRUE(waitUntilComplete(form->printers(), count));
     }
 
     // The sender works on this thread's event loop, so the loop must run
@@ -90,9 +85,6 @@ protected:
 
     void select(int row) { list()->setCurrentIndex(list()->model()->index(row, 0)); }
 
-    std::string address(std::size_t index) { return PrinterSimulator::makePrinter(index).address; }
-
-    PrinterSimulator simulator;
     std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(SearchScope::LoopbackOnly);
 };
 
@@ -145,12 +137,12 @@ class SearchOnALossyNetwork : public MainFormTest, public ::testing::WithParamIn
 TEST_P(SearchOnALossyNetwork, OneClickCompletesEveryRow)
 {
     constexpr std::size_t kPrinters = 12;
-    startSimulatedPrinters(simulator, kPrinters, [&](std::size_t i, VirtualPrinter& p) {
+    SimulatedPrintersTest::startPrinters(kPrinters, [&](std::size_t i, VirtualPrinter& p) {
         p.lossShare = GetParam().loss;
         p.lossSeed = i + 1;
     });
     button("Button1")->click();
-    EXPECT_TRUE(spinUntil([&] { return allComplete(kPrinters); }, 8000));
+    EXPECT_TRUE(waitUntilComplete(form->printers(), kPrinters, 8000));
     EXPECT_EQ(form->printers().size(), kPrinters);
 }
 
@@ -174,7 +166,7 @@ TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
 TEST_F(MainFormTest, ACutRowShowsItsWholeTextInATooltip)
 {
     startPrinters(2, [](VirtualPrinter& p) {
-        if (p.address == PrinterSimulator::makePrinter(1).address)
+        if (p.address == address(1))
             p.configured.Location = "<b>Caisse</b> du fond, pr\xE8s de la sortie de secours";
     });
     searchAndWait(2);
@@ -316,7 +308,7 @@ TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxWhileReceptionWaitsAndNothingIsLos
     std::set<std::size_t> sizesBehindTheBox;
     ModalBoxWatcher watcher(300, [&] { sizesBehindTheBox.insert(form->printers().size()); });
     button("Button1")->click();
-    ASSERT_TRUE(spinUntil([&] { return allComplete(kPrinters - 1); }));
+    ASSERT_TRUE(waitUntilComplete(form->printers(), kPrinters - 1));
     spinFor(100);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Protocol error"));
@@ -345,7 +337,7 @@ TEST_F(MainFormTest, ABurstOfRefusalsIsOneBoxThatCountsThem)
     ModalBoxWatcher watcher(0, [&] { sizesBehindTheBox.insert(form->printers().size()); });
     watcher.keepOpen = [&](const QMessageBox& box) { return box.text() != everyRefusal; };
     button("Button1")->click();
-    ASSERT_TRUE(spinUntil([&] { return allComplete(kAnswering); }));
+    ASSERT_TRUE(waitUntilComplete(form->printers(), kAnswering));
     spinFor(300);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, everyRefusal);
