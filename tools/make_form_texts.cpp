@@ -54,7 +54,7 @@ Entry component(std::string className, std::string name, Property property)
 // print tests are children of Panel1.
 struct MainFormTexts {
     std::string resourceName;
-    std::string label1, label2, label7, label8, label9, label10, button1;
+    std::string label1, label2, label7, button1;
     std::string label5, button2, memoLine1, memoLine2, button3, button4, button5, button6;
     std::string button7;
 };
@@ -74,9 +74,6 @@ Entry mainForm(const MainFormTexts& t)
         component("TLabel", "Label1", caption(t.label1)),
         component("TLabel", "Label2", caption(t.label2)),
         component("TLabel", "Label7", caption(t.label7)),
-        component("TLabel", "Label8", caption(t.label8)),
-        component("TLabel", "Label9", caption(t.label9)),
-        component("TLabel", "Label10", caption(t.label10)),
         component("TButton", "Button1", caption(t.button1)),
         std::move(panel),
         component("TButton", "Button7", caption(t.button7)),
@@ -176,10 +173,6 @@ int main(int argc, char** argv)
                   "et lancer une impression SANS driver imprimante !",
         .label2 = "Interface réseau",
         .label7 = "Veuillez sélectionner une imprimante",
-        .label8 = "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la "
-                  "fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.",
-        .label9 = "Attendre",
-        .label10 = "Abandonner",
         .button1 = "Rechercher les imprimants",
         .label5 = "Testé sur une imprimante EPSON TM T88V",
         .button2 = "Imprimer un text brut",
@@ -197,10 +190,6 @@ int main(int argc, char** argv)
                   "and start printing without driver !",
         .label2 = "Network interface",
         .label7 = "Select a printer first",
-        .label8 = "A print job is still being sent. Wait until it is sent to close the window, or abandon the job? "
-                  "An abandoned job is cut short, and the printer is told so.",
-        .label9 = "Wait",
-        .label10 = "Abandon",
         .button1 = "Search printers",
         .label5 = "Tested on EPSON TM T88V",
         .button2 = "Print plain text",

@@ -14,6 +14,7 @@
 #include "ui/maker_links.h"
 #include "ui/message_boxes.h"
 #include "ui/job_in_flight_prompt.h"
+#include "ui/job_in_flight_text.h"
 #include "ui/modal_result.h"
 #include "ui/window_placement.h"
 
@@ -21,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -49,6 +52,19 @@ printing::PixelImage pixelsOf(const QImage& picture)
                             {std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qBlue(line[x]))});
     }
     return pixels;
+}
+
+// The memo's text as typed. toPlainText() would turn a no-break space into
+// a plain one, and Windows-1252 has a byte of its own for it (0xA0). The
+// paragraph and line separators become line breaks, as toPlainText() makes
+// them.
+QString typedText(const QPlainTextEdit& memo)
+{
+    QString text = memo.document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
 }
 
 } // namespace
@@ -168,10 +184,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!IdTCPClient1.isBusy())
         return QWidget::closeEvent(event);
-    // The question's words are hidden labels' captions, so they follow the
-    // language as the selection prompt does.
-    const JobInFlightTexts texts{ui_->Label8->text(), ui_->Label9->text(), ui_->Label10->text()};
-    if (askAboutJobInFlight(this, texts, IdTCPClient1) == JobInFlightChoice::Abandon) {
+    if (askAboutJobInFlight(this, jobInFlightTexts(FLanguage), IdTCPClient1) == JobInFlightChoice::Abandon) {
         IdTCPClient1.abandon();
         return QWidget::closeEvent(event);
     }
@@ -256,7 +269,7 @@ void TMainForm::Button2Click(QObject* Sender)
     ByteString job;
     switch (Sender->property("tag").toInt()) {
     case 1:
-        job = printing::plainTextJob(ui_->Memo1->toPlainText().toStdU16String());
+        job = printing::plainTextJob(typedText(*ui_->Memo1).toStdU16String());
         break;
     case 2:
         job = FFixedJobs.FBitmapCommand;

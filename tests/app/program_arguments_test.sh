@@ -5,12 +5,9 @@
 # nothing else on standard error. Runs inside a private network namespace
 # (the simulator binds loopback addresses).
 #   program_arguments_test.sh VERSION RECEIPTNET CLI SIM
-set -uo pipefail
-version=$1 app=$2 cli=$3 sim=$4
-. "$(dirname "$0")/../support/checks.sh"
-work=$(mktemp -d)
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$3" "$4"
+version=$1 app=$2
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
 
 # exit code | stream the text is on | text (a fixed string) | program and arguments

@@ -2,13 +2,8 @@
 # receiptnet-cli as a script uses it, against simulated printers.
 # Runs inside a private network namespace (ctest starts it through
 # scripts/in-netns.sh).   usage: cli_test.sh CLI SIM
-set -uo pipefail
-cli=$1 sim=$2
-work=$(mktemp -d)
-
-. "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$1" "$2"
 
 start_printers() { start_sim 2 --jobs "$work/jobs"; } # 127.0.0.2 and .3
 

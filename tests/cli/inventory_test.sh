@@ -4,12 +4,8 @@
 # configure's checks of a new address against the same subnets and printers.
 # Runs inside a private network namespace (ctest starts it through
 # scripts/in-netns.sh).   usage: inventory_test.sh CLI SIM
-set -uo pipefail
-cli=$1 sim=$2
-work=$(mktemp -d)
-. "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$1" "$2"
 
 # A second address on the namespace's own loopback, with a subnet of its own.
 ip addr add 127.1.0.1/16 dev lo

@@ -4,12 +4,8 @@
 # held against the simulator's settings log. Runs inside a private network
 # namespace (ctest starts it through scripts/in-netns.sh).
 #   usage: plan_test.sh CLI SIM
-set -uo pipefail
-cli=$1 sim=$2
-work=$(mktemp -d)
-. "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$1" "$2"
 
 logged() { # pattern: waits up to 10 s for the simulator's settings log to hold it
   for _ in $(seq 100); do grep -q -- "$1" "$work/jobs/settings.log" 2>/dev/null && return 0; sleep 0.1; done

@@ -2,13 +2,8 @@
 # receiptnet-cli preview, and print --file, --image and --preview, against
 # simulated printers, which draw each job they file. Runs inside a private network namespace (ctest starts
 # it through scripts/in-netns.sh).   usage: print_files_test.sh CLI SIM
-set -uo pipefail
-cli=$1 sim=$2
-work=$(mktemp -d)
-
-. "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$1" "$2"
 last_job() { ls -t "$work"/jobs/127.0.0.2-*.bin | head -n 1; }
 png_size() { file -b "$1" | grep -o '[0-9]* x [0-9]*'; }
 

@@ -2,12 +2,8 @@
 # receiptnet-cli status against simulated printers in every state, with and
 # without printers that talk back. Runs inside a private network namespace
 # (ctest starts it through scripts/in-netns.sh).   usage: status_test.sh CLI SIM
-set -uo pipefail
-cli=$1 sim=$2
-work=$(mktemp -d)
-. "$(dirname "$0")/../support/checks.sh"
 . "$(dirname "$0")/../support/sim_session.sh"
-trap 'stop_sim; rm -rf "$work"' EXIT
+begin_sim_test "$1" "$2"
 
 true_flags() { # the JSON flags that are true, sorted, on one line
   grep -o '"[A-Za-z]*": true' "$1" | cut -d'"' -f2 | sort | tr '\n' ' '

@@ -1,7 +1,7 @@
 // A picture printed as a job and rendered back: the paper shows the picture,
 // within what dithering can keep.
 
-#include "render/paper_checks.h"
+#include "support/paper_checks.h"
 
 #include "job_sources/picture_to_job.h"
 #include "printing/halftone.h"

@@ -20,20 +20,20 @@ using namespace std::chrono_literals;
 using receiptnet::discovery::ChainState;
 using receiptnet::discovery::DiscoveryPlan;
 using receiptnet::discovery::WatchEvent;
-using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
+using receiptnet::testing::SimulatedPrintersTest;
 using receiptnet::testing::spinUntil;
-using receiptnet::testing::startSimulatedPrinters;
 
 namespace {
 
 constexpr const char* kLocal = "127.0.0.1";
 
-class ControlChannelSearchTest : public ::testing::Test {
+class ControlChannelSearchTest : public SimulatedPrintersTest {
 protected:
+    // Printers that only answer searches: their print ports refuse.
     void addPrinters(std::size_t count, const std::function<void(std::size_t, VirtualPrinter&)>& adjust = {})
     {
-        startSimulatedPrinters(simulator, count, [&](std::size_t i, VirtualPrinter& p) {
+        startPrinters(count, [&](std::size_t i, VirtualPrinter& p) {
             p.printPort = sim::PrintPort::Refuse;
             if (adjust)
                 adjust(i, p);
@@ -66,7 +66,6 @@ protected:
             EXPECT_TRUE(addresses.insert(registry.at(row).IP).second) << "listed twice: " << registry.at(row).IP;
     }
 
-    PrinterSimulator simulator;
     PrinterRegistry registry;
 };
 
@@ -142,7 +141,7 @@ TEST_F(ControlChannelSearchTest, RepeatedAnswersMakeOneRowEach)
     EXPECT_EQ(complete(channel), 20u);
     expectOneRowPerAddress();
     for (std::size_t i = 0; i < 20; ++i) {
-        const auto got = simulator.received(PrinterSimulator::makePrinter(i).address);
+        const auto got = simulator.received(address(i));
         EXPECT_EQ(std::count_if(got.begin(), got.end(),
                                 [](const auto& d) { return d.bytes == protocol::BuildQuery(protocol::cmdPrinterInfo); }),
                   1)
@@ -184,7 +183,7 @@ TEST_F(ControlChannelSearchTest, TargetProbesKeepToTheRate)
 
     std::vector<sim::RecordedDatagram::Clock::time_point> arrivals;
     for (std::size_t i = 0; i < 400; ++i)
-        for (const auto& d : simulator.received(PrinterSimulator::makePrinter(i).address))
+        for (const auto& d : simulator.received(address(i)))
             arrivals.push_back(d.at);
     std::sort(arrivals.begin(), arrivals.end());
     ASSERT_GE(arrivals.size(), 200u) << "the sweep ran";

@@ -16,26 +16,16 @@ using namespace receiptnet;
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::recordsComplete;
+using receiptnet::testing::SimulatedPrintersTest;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
-using receiptnet::testing::startSimulatedPrinters;
 
 namespace {
 
 constexpr const char* kLocal = "127.0.0.1";
 
-class ControlChannelTest : public ::testing::Test {
+class ControlChannelTest : public SimulatedPrintersTest {
 protected:
-    void addPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
-    {
-        startSimulatedPrinters(simulator, count, [&](std::size_t, VirtualPrinter& p) {
-            if (adjust)
-                adjust(p);
-        });
-    }
-
-    bool complete(std::size_t count) const { return recordsComplete(registry, count); }
-
     void expectMatches(const TPrinterInfo& record, const VirtualPrinter& printer)
     {
         EXPECT_EQ(record.IP, printer.address);
@@ -58,18 +48,17 @@ protected:
         EXPECT_EQ(record.Administrator, printer.configured.Administrator);
     }
 
-    PrinterSimulator simulator;
     PrinterRegistry registry;
     net::ControlChannel channel{registry};
 };
 
 TEST_F(ControlChannelTest, TwoPrintersAnsweringOneProbeEndComplete)
 {
-    addPrinters(2);
+    startPrinters(2);
     std::vector<std::size_t> added;
     QObject::connect(&channel, &net::ControlChannel::printerAdded, [&](std::size_t row) { added.push_back(row); });
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 2));
     ASSERT_EQ(registry.size(), 2u);
     EXPECT_EQ(added, (std::vector<std::size_t>{0, 1}));
     for (std::size_t row = 0; row < 2; ++row) {
@@ -87,9 +76,9 @@ TEST_F(ControlChannelTest, TwoPrintersAnsweringOneProbeEndComplete)
 
 TEST_F(ControlChannelTest, SecondSearchRefreshesWithoutDuplicates)
 {
-    addPrinters(2);
+    startPrinters(2);
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 2));
     const std::string moved = registry.at(1).IP;
     simulator.modify(moved, [](VirtualPrinter& p) { p.configured.Location = "Arriere-boutique"; });
 
@@ -102,9 +91,9 @@ TEST_F(ControlChannelTest, SecondSearchRefreshesWithoutDuplicates)
 
 TEST_F(ControlChannelTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
 {
-    addPrinters(2);
+    startPrinters(2);
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 2));
     channel.search("127.0.0.100");
     const std::string first = registry.at(0).IP;
     ASSERT_TRUE(spinUntil([&] { return simulator.received(first).size() == 10; }));
@@ -116,7 +105,7 @@ TEST_F(ControlChannelTest, SearchFromAnotherInterfaceKeepsEachRecordsInterface)
 
 TEST_F(ControlChannelTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
 {
-    addPrinters(1, [](VirtualPrinter& p) { p.status = 0x0001; });
+    startPrinters(1, [](std::size_t, VirtualPrinter& p) { p.status = 0x0001; });
     int errors = 0;
     QObject::connect(&channel, &net::ControlChannel::protocolError, [&] { ++errors; });
     channel.search(kLocal);
@@ -128,7 +117,7 @@ TEST_F(ControlChannelTest, NonZeroStatusShowsProtocolErrorAndRegistersNothing)
 
 TEST_F(ControlChannelTest, ShortRepliesStoreZerosAndTheChainGoesOn)
 {
-    addPrinters(1, [](VirtualPrinter& p) { p.replyLength = protocol::kHeaderSize; });
+    startPrinters(1, [](std::size_t, VirtualPrinter& p) { p.replyLength = protocol::kHeaderSize; });
     channel.search(kLocal);
     const std::string address = PrinterSimulator::makePrinter(0).address;
     // Header-only replies still drive the whole chain: probe and four queries.
@@ -145,7 +134,7 @@ TEST_F(ControlChannelTest, ShortRepliesStoreZerosAndTheChainGoesOn)
 
 TEST_F(ControlChannelTest, ReplyFromAnotherAddressRegistersThatAddress)
 {
-    addPrinters(1, [](VirtualPrinter& p) { p.replyFrom = "127.0.9.9"; });
+    startPrinters(1, [](std::size_t, VirtualPrinter& p) { p.replyFrom = "127.0.9.9"; });
     channel.search(kLocal);
     ASSERT_TRUE(spinUntil([&] { return registry.size() == 1 && !registry.at(0).MACAddress.empty(); }));
     spinFor(100);
@@ -158,9 +147,9 @@ TEST_F(ControlChannelTest, ReplyFromAnotherAddressRegistersThatAddress)
 
 TEST_F(ControlChannelTest, SilentPrinterIsNeverListed)
 {
-    addPrinters(2, [](VirtualPrinter& p) { p.silent = p.address == "127.0.0.2"; });
+    startPrinters(2, [](std::size_t, VirtualPrinter& p) { p.silent = p.address == "127.0.0.2"; });
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(1); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 1));
     spinFor(100);
     ASSERT_EQ(registry.size(), 1u);
     EXPECT_EQ(registry.at(0).IP, "127.0.0.3");
@@ -168,7 +157,7 @@ TEST_F(ControlChannelTest, SilentPrinterIsNeverListed)
 
 TEST_F(ControlChannelTest, SearchFromAnAddressThatIsNotOursFails)
 {
-    addPrinters(1);
+    startPrinters(1);
     try {
         channel.search("192.0.2.1");
         FAIL() << "the search should have failed";
@@ -183,9 +172,9 @@ TEST_F(ControlChannelTest, SearchFromAnAddressThatIsNotOursFails)
 TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
 {
     // Searched again at once after the move: it must be listening by then.
-    addPrinters(2, [](VirtualPrinter& p) { p.applyDelay = std::chrono::milliseconds(0); });
+    startPrinters(2, [](std::size_t, VirtualPrinter& p) { p.applyDelay = std::chrono::milliseconds(0); });
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(2); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 2));
     const std::string old = registry.at(0).IP;
 
     protocol::TcpIpSettings settings;
@@ -205,7 +194,7 @@ TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
     EXPECT_EQ(moved.configured.IPFlags & 0xFF, 0x80) << "a fixed address";
 
     channel.search(kLocal);
-    ASSERT_TRUE(spinUntil([&] { return complete(2) && registry.at(0).SerialNumber == moved.serialNumber; }));
+    ASSERT_TRUE(spinUntil([&] { return recordsComplete(registry, 2) && registry.at(0).SerialNumber == moved.serialNumber; }));
     spinFor(100);
     EXPECT_EQ(registry.size(), 2u) << "found again at its new address, under its own record";
     EXPECT_NE(registry.at(0).IP, old);
@@ -217,11 +206,11 @@ TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
 TEST_F(ControlChannelTest, ThousandPrintersAnsweringAtOnceAllEndComplete)
 {
     constexpr std::size_t kPrinters = 1000;
-    addPrinters(kPrinters, [](VirtualPrinter& p) { p.printPort = sim::PrintPort::Refuse; });
+    startPrinters(kPrinters, [](std::size_t, VirtualPrinter& p) { p.printPort = sim::PrintPort::Refuse; });
     PrinterRegistry bigRegistry;
     net::ControlChannel bigChannel(bigRegistry);
     bigChannel.search(kLocal);
-    const bool allComplete = spinUntil([&] { return recordsComplete(bigRegistry, kPrinters); }, 20000);
+    const bool allComplete = waitUntilComplete(bigRegistry, kPrinters, 20000);
     EXPECT_TRUE(allComplete) << bigRegistry.size() << " printers listed";
 }
 

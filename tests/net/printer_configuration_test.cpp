@@ -7,7 +7,7 @@
 #include "support/udp_peer.h"
 #include "protocol/configuration_changes.h"
 #include "protocol/datagram_builder.h"
-#include "protocol/printer_replies.h"
+#include "support/printer_replies.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
 #include "support/records_complete.h"

@@ -1,6 +1,6 @@
 #include "protocol/configuration_sequence.h"
 
-#include "printer_replies.h"
+#include "support/printer_replies.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/reply_handler.h"
 

@@ -1,6 +1,6 @@
 #include "protocol/received_datagram.h"
 
-#include "captured_datagrams.h"
+#include "support/captured_datagrams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "protocol/reply_handler.h"
 
-#include "printer_replies.h"
+#include "support/printer_replies.h"
 #include "protocol/datagram_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Every symbology the renderer draws, read back by an independent decoder.
 
-#include "paper_checks.h"
+#include "support/paper_checks.h"
 
 #include <gtest/gtest.h>
 

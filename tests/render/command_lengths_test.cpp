@@ -2,7 +2,8 @@
 // skipped one byte short or long would print its last parameter as a
 // character or swallow the "H" after it. Those not drawn are noted by name.
 
-#include "paper_checks.h"
+#include "support/bytes.h"
+#include "support/paper_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,13 @@ namespace receiptnet::render {
 namespace {
 
 using namespace testing;
+using namespace receiptnet::testing::byte_literals;
 
 struct LengthCase {
     const char* name;
     ByteString command;
     std::string note; ///< part of the one note it makes, or empty for none
 };
-
-ByteString operator""_b(const char* text, std::size_t size)
-{
-    return ByteString(text, size);
-}
 
 class CommandLengthsTest : public ::testing::TestWithParam<LengthCase> {};
 

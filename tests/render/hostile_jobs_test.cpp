@@ -1,7 +1,7 @@
 // Jobs cut short, unknown commands and hostile parameters: the renderer
 // notes them, draws what it can, and always ends with a bounded picture.
 
-#include "paper_checks.h"
+#include "support/paper_checks.h"
 
 #include "printing/escpos_commands.h"
 #include "render/paper.h"

@@ -1,6 +1,6 @@
 // The program's own five jobs, rendered: what each must look like on paper.
 
-#include "paper_checks.h"
+#include "support/paper_checks.h"
 
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"

@@ -4,7 +4,7 @@
 // the PDF417 where zint puts its modules, and no note but those about what
 // the printer does not print.
 
-#include "paper_checks.h"
+#include "support/paper_checks.h"
 
 #include "render/barcode_symbols.h"
 #include "render/glyph_cache.h"

@@ -1,7 +1,7 @@
 // 2D symbols and code tables on paper: QR codes read back by zbarimg,
 // PDF417 held against zint's own rows, characters of the selected table.
 
-#include "paper_checks.h"
+#include "support/paper_checks.h"
 
 #include "render/barcode_symbols.h"
 

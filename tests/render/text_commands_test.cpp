@@ -1,6 +1,7 @@
 // Text, its print modes and pictures: where a command puts the ink, as a table.
 
-#include "paper_checks.h"
+#include "support/bytes.h"
+#include "support/paper_checks.h"
 
 #include "printing/escpos_commands.h"
 #include "render/glyph_cache.h"
@@ -16,6 +17,7 @@ namespace receiptnet::render {
 namespace {
 
 using namespace testing;
+using namespace receiptnet::testing::byte_literals;
 
 struct TextCase {
     const char* name;
@@ -26,11 +28,6 @@ struct TextCase {
 };
 
 namespace cmd = printing::escpos::command;
-
-ByteString operator""_b(const char* text, std::size_t size)
-{
-    return ByteString(text, size);
-}
 
 // ESC ! n with the bits named.
 ByteString printMode(std::uint8_t bits)

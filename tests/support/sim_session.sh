@@ -1,9 +1,20 @@
 # Sourced by the scripts that run receiptnet-cli against receiptnet-sim (the
-# script tests and scripts/cli-demo.sh); the caller sets sim and work (a
-# scratch folder) first. Safe under set -e: a failed wait returns 1, never
-# ends the caller.
+# script tests and scripts/cli-demo.sh). A script test starts with
+# begin_sim_test; any other caller sets sim and work (a scratch folder)
+# itself. Safe under set -e: a failed wait returns 1, never ends the caller.
 
 sim_pid=
+
+begin_sim_test() { # CLI SIM: names the programs cli and sim, makes the scratch
+  # folder work, brings in check() (checks.sh), and on exit stops the
+  # simulator and removes the folder. A failed command does not end the
+  # test: check() counts it, and the script ends on the count.
+  set -uo pipefail
+  cli=$1 sim=$2
+  work=$(mktemp -d)
+  . "${BASH_SOURCE[0]%/*}/checks.sh"
+  trap 'stop_sim; rm -rf "$work"' EXIT
+}
 
 wait_for_line() { # file, line[, seen]: waits up to 10 s for that very line, or for
   # one more than the `seen` copies there were before, when the same line may

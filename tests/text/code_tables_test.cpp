@@ -3,53 +3,18 @@
 
 #include "text/code_tables.h"
 
-#include <gtest/gtest.h>
+#include "support/libc_decoder.h"
 
-#include <iconv.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <map>
 #include <optional>
 
 using namespace receiptnet;
+using receiptnet::testing::LibcDecoder;
 
 namespace {
-
-// The C library's decoder for one code page, one byte at a time: the
-// character as UTF-32, or nothing for a byte the code page leaves undefined.
-class LibcDecoder {
-public:
-    explicit LibcDecoder(const char* name) : converter_(iconv_open("UTF-32LE", name)) {}
-    ~LibcDecoder()
-    {
-        if (available())
-            iconv_close(converter_);
-    }
-    LibcDecoder(const LibcDecoder&) = delete;
-    LibcDecoder& operator=(const LibcDecoder&) = delete;
-
-    bool available() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
-
-    std::optional<char32_t> decode(unsigned char byte) const
-    {
-        char in = static_cast<char>(byte);
-        std::array<unsigned char, 8> out{};
-        char* inAt = &in;
-        auto* outAt = reinterpret_cast<char*>(out.data());
-        std::size_t inLeft = 1, outLeft = out.size();
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        // CP1255 and CP1258 hold a letter back for the accent that may come
-        // next; the second call lets it out.
-        if (iconv(converter_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
-            iconv(converter_, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
-            outLeft != out.size() - 4)
-            return std::nullopt;
-        return char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-    }
-
-private:
-    iconv_t converter_;
-};
 
 // The C library's name of each drawn table. PC720 and KZ-1048 are not in
 // it: those two rest on Python's cp720 and kz1048 codecs alone.

@@ -1,14 +1,14 @@
 #include "text/cp1252.h"
 
-#include <gtest/gtest.h>
+#include "support/libc_decoder.h"
 
-#include <iconv.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 using namespace receiptnet;
+using receiptnet::testing::LibcDecoder;
 
 namespace {
 
@@ -44,42 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Chars, Cp1252CharTest,
                                            CharCase{"MalformedUtf8", "\xC3", "?"}),
                          [](const auto& info) { return info.param.name; });
 
-// The C library's own Windows-1252 table, one byte at a time: the character
-// it decodes to (as UTF-32), or nothing for a byte it calls undefined.
-class LibcCp1252 {
-public:
-    LibcCp1252() : converter_(iconv_open("UTF-32LE", "CP1252")) {}
-    ~LibcCp1252()
-    {
-        if (available())
-            iconv_close(converter_);
-    }
-    bool available() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
-
-    std::optional<char32_t> decode(unsigned char byte) const
-    {
-        char in = static_cast<char>(byte);
-        std::array<unsigned char, 8> out{};
-        char* inAt = &in;
-        auto* outAt = reinterpret_cast<char*>(out.data());
-        std::size_t inLeft = 1, outLeft = out.size();
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)
-            || outLeft != out.size() - 4)
-            return std::nullopt;
-        return char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-    }
-
-private:
-    iconv_t converter_;
-};
-
 // Every byte against an independent table. The code page leaves five bytes
 // undefined; there ours keeps the C1 control of the same value, so that no
 // byte read from a printer is ever lost or merged with another.
 TEST(Cp1252Test, EveryByteDecodesAsTheCLibraryDecodesIt)
 {
-    const LibcCp1252 libc;
+    const LibcDecoder libc("CP1252");
     if (!libc.available())
         GTEST_SKIP() << "this C library has no CP1252 converter";
     const std::array<unsigned char, 5> undefined{0x81, 0x8D, 0x8F, 0x90, 0x9D};

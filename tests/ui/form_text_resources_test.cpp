@@ -19,9 +19,6 @@ const std::vector<Row> kFr = {
                                               "en réseau et lancer une impression SANS driver imprimante !"))}},
     {1, "TLabel", "Label2", {caption(utf8Text("Interface réseau"))}},
     {1, "TLabel", "Label7", {caption(utf8Text("Veuillez sélectionner une imprimante"))}},
-    {1, "TLabel", "Label8", {caption(utf8Text("Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie."))}},
-    {1, "TLabel", "Label9", {caption(shortText("Attendre"))}},
-    {1, "TLabel", "Label10", {caption(shortText("Abandonner"))}},
     {1, "TButton", "Button1", {caption(shortText("Rechercher les imprimants"))}},
     {1, "TPanel", "Panel1"},
     {2, "TLabel", "Label5", {caption(utf8Text("Testé sur une imprimante EPSON TM T88V"))}},
@@ -41,9 +38,6 @@ const std::vector<Row> kEn = {
                                                "start printing without driver !"))}},
     {1, "TLabel", "Label2", {caption(shortText("Network interface"))}},
     {1, "TLabel", "Label7", {caption(shortText("Select a printer first"))}},
-    {1, "TLabel", "Label8", {caption(shortText("A print job is still being sent. Wait until it is sent to close the window, or abandon the job? An abandoned job is cut short, and the printer is told so."))}},
-    {1, "TLabel", "Label9", {caption(shortText("Wait"))}},
-    {1, "TLabel", "Label10", {caption(shortText("Abandon"))}},
     {1, "TButton", "Button1", {caption(shortText("Search printers"))}},
     {1, "TPanel", "Panel1"},
     {2, "TLabel", "Label5", {caption(shortText("Tested on EPSON TM T88V"))}},
@@ -109,7 +103,7 @@ TEST_P(BuiltInFormTextTest, HoldsTheBytesOfItsTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Resources, BuiltInFormTextTest,
-    ::testing::Values(ResourceCase{"FR", resource(kFr), 1096}, ResourceCase{"en", resource(kEn), 900},
+    ::testing::Values(ResourceCase{"FR", resource(kFr), 799}, ResourceCase{"en", resource(kEn), 656},
                       ResourceCase{"Config_FR", resource(dialogRows("Config_FR", &DialogRow::fr)), 600},
                       ResourceCase{"config_EN", resource(dialogRows("Config_EN", &DialogRow::en)), 549}),
     [](const auto& info) { return std::string(info.param.askedAs); });

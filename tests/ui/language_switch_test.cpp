@@ -100,7 +100,7 @@ struct ShownText {
     const char* text;
 };
 
-TEST_F(LanguageSwitchTest, UnitedKingdomFlagSwitchesFifteenMainTextsAndFourteenDialogCaptions)
+TEST_F(LanguageSwitchTest, UnitedKingdomFlagSwitchesTwelveMainTextsAndFourteenDialogCaptions)
 {
     const auto mainBefore = shownTexts(MainForm);
     const auto dialogBefore = shownTexts(ConfigForm);
@@ -110,9 +110,6 @@ TEST_F(LanguageSwitchTest, UnitedKingdomFlagSwitchesFifteenMainTextsAndFourteenD
         {"Label1", "This sample shows how to detect EPSON receipt network printers and start printing without driver !"},
         {"Label2", "Network interface"},
         {"Label7", "Select a printer first"},
-        {"Label8", "A print job is still being sent. Wait until it is sent to close the window, or abandon the job? An abandoned job is cut short, and the printer is told so."},
-        {"Label9", "Wait"},
-        {"Label10", "Abandon"},
         {"Button1", "Search printers"},
         {"Label5", "Tested on EPSON TM T88V"},
         {"Button2", "Print plain text"},

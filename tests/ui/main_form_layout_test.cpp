@@ -45,9 +45,6 @@ std::vector<ControlRow> designedControls()
         {"Image2", "receiptnet::ui::ClickLabel", "MainForm", {696, 24, 30, 19}, kNoText, 1},
         {"Image3", "receiptnet::ui::ClickLabel", "MainForm", {696, 48, 30, 19}, kNoText, 2},
         {"Label7", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Veuillez sélectionner une imprimante"), 0, true},
-        {"Label8", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie."), 0},
-        {"Label9", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Attendre"), 0},
-        {"Label10", "QLabel", "MainForm", {384, 64, 237, 17}, QStringLiteral("Abandonner"), 0},
         {"Button1", "QPushButton", "MainForm", {24, 144, 257, 33}, QStringLiteral("Rechercher les imprimants"), 0},
         {"ListBox1", "QListView", "MainForm", {24, 192, 257, 105}, kNoText, 0, false, 17},
         {"ComboBox1", "QComboBox", "MainForm", {24, 112, 257, 25}, kNoText, 0, false, 17},
@@ -185,8 +182,7 @@ TEST_F(MainFormLayoutTest, FontsAreArialFifteenPixelsAndTheMemoCourierNewEleven)
 
 TEST_F(MainFormLayoutTest, HiddenPromptTooltipsCursorsAndPictures)
 {
-    for (const char* hidden : {"Label7", "Label8", "Label9", "Label10"})
-        EXPECT_TRUE(control(hidden)->isHidden()) << hidden;
+    EXPECT_TRUE(control("Label7")->isHidden());
     EXPECT_EQ(control("Image2")->toolTip(), QStringLiteral("Français"));
     EXPECT_EQ(control("Image3")->toolTip(), QStringLiteral("English"));
     for (const char* link : {"Label3", "Label6"}) {

@@ -8,7 +8,6 @@
 #include "printing/raster_command.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
-#include "support/records_complete.h"
 #include "support/simulated_printers.h"
 #include "ui/click_label.h"
 #include "ui/message_boxes.h"
@@ -30,18 +29,17 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace receiptnet::ui {
 namespace {
 
 using namespace std::string_literals;
-using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::ModalBoxWatcher;
-using receiptnet::testing::recordsComplete;
+using receiptnet::testing::SimulatedPrintersTest;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
-using receiptnet::testing::startSimulatedPrinters;
 
 constexpr const char* kPrompt = "Veuillez sélectionner une imprimante";
 
@@ -52,13 +50,13 @@ ByteString builtInRasterImage()
     return printing::rasterImageCommand(printing::readBmp(asBytes(bytes)));
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public SimulatedPrintersTest {
 protected:
     // Three printers showing the three forms of caption: the bare address
     // (no model name), model and address, location with model and address.
     void startPrinters(std::size_t count = 3, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        startSimulatedPrinters(simulator, count, [&](std::size_t i, VirtualPrinter& printer) {
+        SimulatedPrintersTest::startPrinters(count, [&](std::size_t i, VirtualPrinter& printer) {
             if (i == 0)
                 printer.modelName.clear();
             if (i == 1)
@@ -72,12 +70,10 @@ protected:
     QListView* list() { return form->findChild<QListView*>(QStringLiteral("ListBox1")); }
     QString caption(int row) { return list()->model()->index(row, 0).data().toString(); }
 
-    bool allComplete(std::size_t count) { return recordsComplete(form->printers(), count); }
-
     void searchAndWait(std::size_t count = 3)
     {
         button("Button1")->click();
-        ASSERT_TRUE(spinUntil([&] { return allComplete(count); }));
+        ASSERT_TRUE(waitUntilComplete(form->printers(), count));
     }
 
     // The sender works on this thread's event loop, so the loop must run
@@ -89,9 +85,6 @@ protected:
 
     void select(int row) { list()->setCurrentIndex(list()->model()->index(row, 0)); }
 
-    std::string address(std::size_t index) { return PrinterSimulator::makePrinter(index).address; }
-
-    PrinterSimulator simulator;
     std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(SearchScope::LoopbackOnly);
 };
 
@@ -144,12 +137,12 @@ class SearchOnALossyNetwork : public MainFormTest, public ::testing::WithParamIn
 TEST_P(SearchOnALossyNetwork, OneClickCompletesEveryRow)
 {
     constexpr std::size_t kPrinters = 12;
-    startSimulatedPrinters(simulator, kPrinters, [&](std::size_t i, VirtualPrinter& p) {
+    SimulatedPrintersTest::startPrinters(kPrinters, [&](std::size_t i, VirtualPrinter& p) {
         p.lossShare = GetParam().loss;
         p.lossSeed = i + 1;
     });
     button("Button1")->click();
-    EXPECT_TRUE(spinUntil([&] { return allComplete(kPrinters); }, 8000));
+    EXPECT_TRUE(waitUntilComplete(form->printers(), kPrinters, 8000));
     EXPECT_EQ(form->printers().size(), kPrinters);
 }
 
@@ -173,7 +166,7 @@ TEST_F(MainFormTest, PrinterTextIsShownAsPlainText)
 TEST_F(MainFormTest, ACutRowShowsItsWholeTextInATooltip)
 {
     startPrinters(2, [](VirtualPrinter& p) {
-        if (p.address == PrinterSimulator::makePrinter(1).address)
+        if (p.address == address(1))
             p.configured.Location = "<b>Caisse</b> du fond, pr\xE8s de la sortie de secours";
     });
     searchAndWait(2);
@@ -234,6 +227,35 @@ TEST_F(MainFormTest, JobsClickedWhileOneIsSentFollowInOrder)
               (std::vector<ByteString>{"Re\xE7u"s, "\x1B\x69\x00"s, "\x1B\x70\x30\x37\x79"s}));
 }
 
+// The memo goes out as typed, in Windows-1252: a no-break space is 0xA0,
+// not the plain space the editor's plain text makes of it, and the editor's
+// paragraph and line separators are line breaks.
+struct MemoCase {
+    const char* name;
+    const char16_t* typed;
+    ByteString job;
+};
+
+class MemoTexts : public MainFormTest, public ::testing::WithParamInterface<MemoCase> {};
+
+TEST_P(MemoTexts, GoOutAsTyped)
+{
+    startPrinters(1);
+    searchAndWait(1);
+    select(0);
+    form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QString::fromUtf16(GetParam().typed));
+    button("Button2")->click();
+    ASSERT_TRUE(waitForJobs(address(0), 1));
+    EXPECT_EQ(simulator.printJobs(address(0)), std::vector<ByteString>{GetParam().job});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MemoTexts,
+    ::testing::Values(MemoCase{"NoBreakSpaces", u"12\u00A0345,00\u00A0\u20AC", "12\xA0" "345,00\xA0\x80"s},
+                      MemoCase{"Paragraphs", u"Total\nMerci\n", "Total\r\nMerci\r\n"s},
+                      MemoCase{"LineSeparator", u"Total\u2028Merci", "Total\r\nMerci"s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainFormTest, WithNothingSelectedEveryButtonShowsThePromptAndConnectsNowhere)
 {
     startPrinters();
@@ -286,7 +308,7 @@ TEST_F(MainFormTest, AProtocolErrorIsAPlainBoxWhileReceptionWaitsAndNothingIsLos
     std::set<std::size_t> sizesBehindTheBox;
     ModalBoxWatcher watcher(300, [&] { sizesBehindTheBox.insert(form->printers().size()); });
     button("Button1")->click();
-    ASSERT_TRUE(spinUntil([&] { return allComplete(kPrinters - 1); }));
+    ASSERT_TRUE(waitUntilComplete(form->printers(), kPrinters - 1));
     spinFor(100);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, QStringLiteral("Protocol error"));
@@ -315,7 +337,7 @@ TEST_F(MainFormTest, ABurstOfRefusalsIsOneBoxThatCountsThem)
     ModalBoxWatcher watcher(0, [&] { sizesBehindTheBox.insert(form->printers().size()); });
     watcher.keepOpen = [&](const QMessageBox& box) { return box.text() != everyRefusal; };
     button("Button1")->click();
-    ASSERT_TRUE(spinUntil([&] { return allComplete(kAnswering); }));
+    ASSERT_TRUE(waitUntilComplete(form->printers(), kAnswering));
     spinFor(300);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, everyRefusal);
@@ -375,11 +397,15 @@ TEST_F(MainFormTest, ClosingWhileRepliesStillArriveEndsCleanly)
 // is read slowly and a cut waits behind it.
 struct CloseCase {
     const char* name;
-    int flagTag; // 0: the window stays in French
+    std::vector<int> flagTags; // clicked in this order; none: the window stays in French
     const char* question;
     const char* button; // the one pressed
     bool whole;         // the text job arrives whole, the cut after it
 };
+
+constexpr const char* kFrenchQuestion =
+    "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la fenêtre, ou "
+    "abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.";
 
 class ClosingWithAJobInFlight : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -389,8 +415,8 @@ TEST_P(ClosingWithAJobInFlight, AsksAndWaitsOrCutsTheJobWithAReset)
     startPrinters(1, [](VirtualPrinter& p) { p.printPortHabits.bytesPerSecond = 2 << 20; });
     searchAndWait(1);
     select(0);
-    if (row.flagTag != 0) {
-        auto* flag = form->findChild<ClickLabel*>(row.flagTag == 2 ? QStringLiteral("Image3") : QStringLiteral("Image2"));
+    for (int tag : row.flagTags) {
+        auto* flag = form->findChild<ClickLabel*>(tag == 2 ? QStringLiteral("Image3") : QStringLiteral("Image2"));
         emit flag->clicked();
     }
     const QString line = QString(79, QLatin1Char('x')) + QLatin1Char('\n');
@@ -436,14 +462,12 @@ TEST_P(ClosingWithAJobInFlight, AsksAndWaitsOrCutsTheJobWithAReset)
 INSTANTIATE_TEST_SUITE_P(
     Choices, ClosingWithAJobInFlight,
     ::testing::Values(
-        CloseCase{"FrenchAbandon", 0,
-                  "Un travail d'impression est encore en cours d'envoi. Attendre la fin de l'envoi pour fermer la "
-                  "fenêtre, ou abandonner ce travail ? Un travail abandonné est coupé, et l'imprimante en est avertie.",
-                  "Abandonner", false},
-        CloseCase{"EnglishWait", 2,
+        CloseCase{"FrenchAbandon", {}, kFrenchQuestion, "Abandonner", false},
+        CloseCase{"EnglishWait", {2},
                   "A print job is still being sent. Wait until it is sent to close the window, or abandon the job? "
                   "An abandoned job is cut short, and the printer is told so.",
-                  "Wait", true}),
+                  "Wait", true},
+        CloseCase{"FrenchAgainWait", {2, 1}, kFrenchQuestion, "Attendre", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

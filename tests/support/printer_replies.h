@@ -3,7 +3,7 @@
 // Full replies of one made-up printer, with every field set, so that a test
 // can tell which fields a datagram stored.
 
-#include "captured_datagrams.h"
+#include "support/captured_datagrams.h"
 #include "protocol/datagram_format.h"
 
 namespace receiptnet::testing {
