@@ -50,7 +50,7 @@ check "a dry run sends no set" test ! -s "$work/jobs/settings.log"
 "$cli" configure --plan "$work/plan.csv" --interface 127.0.0.1 --json --timeout 1 >"$work/run.json"
 check "a plan with rows not as asked exits 1" test $? -eq 1
 outcome() { # line number: that row's outcome
-  grep "^{\"line\": $1," "$work/run.json" | sed 's/.*"outcome": "\([a-z ]*\)".*/\1/'
+  grep "\"line\":$1," "$work/run.json" | sed 's/.*"outcome":"\([a-z ]*\)".*/\1/'
 }
 for n in $(seq 1 10); do
   check "line $((n + 1)): moved" test "$(outcome $((n + 1)))" = moved
@@ -63,18 +63,18 @@ for n in $(seq 11 19); do
     logged "^$(address "$n") settings: .*location \"Site 2, till $n\""
 done
 check "line 21: the printer that went silent failed, naming the step" \
-  grep -q '^{"line": 21, .*"outcome": "failed", "why": "no reply while waiting for ' "$work/run.json"
+  grep -q '"line":21,.*"outcome":"failed",.*"why":"no reply while waiting for ' "$work/run.json"
 check "and the settings log never had it" bash -c "! grep -q '^$(address 20) settings' '$work/jobs/settings.log'"
 for n in $(seq 21 30); do
   check "line $((n + 1)): unchanged" test "$(outcome $((n + 1)))" = unchanged
 done
 check "line 32: not found" test "$(outcome 32)" = "not found"
 check "line 33: refused, naming the cell" \
-  grep -q '^{"line": 33, .*"outcome": "refused", "column": "ping", "why": "\\"maybe\\" is neither on nor off"}' "$work/run.json"
+  grep -q '^{"column":"ping","line":33,.*"outcome":"refused","why":"\\"maybe\\" is neither on nor off"}' "$work/run.json"
 check "line 34: refused, an address another printer has" \
-  grep -q "^{\"line\": 34, .*\"outcome\": \"refused\", \"column\": \"address\", \"why\": \"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
+  grep -q "^{\"column\":\"address\",\"line\":34,.*\"outcome\":\"refused\",\"why\":\"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
 check "lines 35 and 36: refused, one address for two printers" \
-  test "$(grep -c '"why": "the same address as on line 3[56]"' "$work/run.json")" -eq 2
+  test "$(grep -c '"why":"the same address as on line 3[56]"' "$work/run.json")" -eq 2
 # A mover may be logged twice: once it holds its new settings, once it answers there.
 check "nineteen printers took new settings: ten moves, nine locations" \
   test "$(grep ' settings: ' "$work/jobs/settings.log" | cut -d' ' -f1 | sort -u | wc -l)" -eq 19
