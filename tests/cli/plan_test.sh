@@ -92,4 +92,37 @@ check "the first moved to the second's address" \
 check "and the second to the first's" \
   grep -qx "line 3  $(mac 2)  moved: address: $(address 2) -> $(address 1)" "$work/swap.txt"
 
+# Every refusal of a row as read, in the command line's words.
+cat >"$work/bad.csv" <<'ROWS'
+mac,address,dhcp,location
+0026AB000001,10.0.0.1
+0026AB00000G,10.0.0.2
+0026AB000003,10.0.0.300
+0026AB000004,,maybe
+0026AB000005,,,日本
+,10.0.0.6
+0026AB000007,10.0.0.7,off,x,extra
+0026AB000008,10.0.0.8
+0026ab000008,10.0.0.9
+0026AB000010,10.0.0.1
+ROWS
+printf '0026AB000012,,,%s
+' "$(head -c 257 /dev/zero | tr '\0' a)" >>"$work/bad.csv"
+"$cli" configure --plan "$work/bad.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >"$work/bad.txt"
+while IFS= read -r told; do
+  check "told: $told" grep -qxF -- "$told" "$work/bad.txt"
+done <<'TOLD'
+line 2  -  refused (address: the same address as on line 11)
+line 3  -  refused (MAC: not a MAC address of twelve hexadecimal digits)
+line 4  -  refused (address: "10.0.0.300" cannot be read as an IPv4 address)
+line 5  -  refused (dhcp: "maybe" is neither on nor off)
+line 6  -  refused (location: holds a character the printer cannot store (Windows-1252))
+line 7  -  refused (MAC: empty: the row names no printer)
+line 8  -  refused (more cells than the header has columns)
+line 9  -  refused (MAC: the same printer as on line 10)
+line 10  -  refused (MAC: the same printer as on line 9)
+line 11  -  refused (address: the same address as on line 2)
+line 12  -  refused (location: longer than 256 bytes)
+TOLD
+
 [ "$failures" -eq 0 ]
