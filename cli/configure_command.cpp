@@ -430,15 +430,11 @@ int runConfigure(const QStringList& arguments)
     options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
-    ConfigureRequest request;
-    try {
-        request = readRequest(parser, options);
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "%s: %s\n", kName, error.what());
+    const auto request = requestOrRefusal(kName, [&] { return readRequest(parser, options); });
+    if (!request)
         return 2;
-    }
     try {
-        return configure(request);
+        return configure(*request);
     } catch (const net::NetworkError& error) {
         std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
         return 1;

@@ -418,17 +418,13 @@ int runPlan(const QStringList& arguments)
     options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
-    PlanRequest request;
-    try {
-        request = readRequest(parser, options);
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "%s: %s\n", kName, error.what());
+    const auto request = requestOrRefusal(kName, [&] { return readRequest(parser, options); });
+    if (!request)
         return kWrongArguments;
-    }
     PrinterRegistry printers;
-    if (!searchPrinters(request, printers))
+    if (!searchPrinters(*request, printers))
         return kNotAllAsAsked;
-    return report(runRows(request, printers), request.json);
+    return report(runRows(*request, printers), request->json);
 }
 
 } // namespace receiptnet::cli

@@ -222,20 +222,16 @@ int runPrint(const QStringList& arguments)
     options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
         return *exitCode;
-    PrintRequest request;
-    try {
-        request = readRequest(parser, options);
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "receiptnet-cli print: %s\n", error.what());
+    const auto request = requestOrRefusal("receiptnet-cli print", [&] { return readRequest(parser, options); });
+    if (!request)
         return 2;
-    }
     std::optional<ByteString> fromFile;
     if (const auto exitCode = options.fileJobs.read(parser, fromFile))
         return *exitCode;
-    ByteString job = fromFile ? std::move(*fromFile) : builtJob(parser, options, request.qrSize);
+    ByteString job = fromFile ? std::move(*fromFile) : builtJob(parser, options, request->qrSize);
     if (const auto exitCode = options.fileJobs.writePreview(parser, job))
         return *exitCode;
-    return report(request, send(request, std::move(job)));
+    return report(*request, send(*request, std::move(job)));
 }
 
 } // namespace receiptnet::cli
