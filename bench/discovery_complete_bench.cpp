@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         const auto simulator = fleet(kPrinters, 0, true);
         discovery::DiscoveryPlan sweep;
         sweep.broadcast = false;
-        sweep.targets = {discovery::parseAddressRange("127.0.0.0/22")};
+        sweep.targets = {std::get<discovery::AddressRange>(discovery::parseAddressRange("127.0.0.0/22"))};
         sweep.bound = 5s;
         report(kPrinters, runs, *simulator, {{"discover --target /22, 1000/s", [&] { return ours(kPrinters, sweep); }}});
     }

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace receiptnet::cli {
@@ -16,6 +18,20 @@ namespace receiptnet::cli {
 /// exit code when the command must end now.
 std::optional<int> parseArguments(QCommandLineParser& parser, const char* command, const QStringList& arguments,
                                   qsizetype maxPositional = 0);
+
+/// The request read() makes of a command's options; when it refuses a value
+/// (std::invalid_argument), says why on standard error after the command's
+/// name and returns none, for exit code 2.
+template <typename Read>
+auto requestOrRefusal(const char* name, Read read) -> std::optional<decltype(read())>
+{
+    try {
+        return read();
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return std::nullopt;
+    }
+}
 
 /// A TCP port number the user typed, 1 to 65535; none when it is not one.
 std::optional<std::uint16_t> portNumber(const QString& text);

@@ -7,6 +7,7 @@
 #include "address_words.h"
 #include "command_line.h"
 #include "exchange_words.h"
+#include "json_lines.h"
 #include "refusal_words.h"
 #include "timing_options.h"
 
@@ -27,6 +28,7 @@
 
 #include <QCommandLineParser>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,12 +80,178 @@ std::string joined(const std::vector<std::string>& names)
     return out;
 }
 
-std::string jsonList(const std::vector<std::string>& names)
+struct ConfigureOptions {
+    QCommandLineOption printer{"printer", "The printer's dotted IPv4 address (asked directly, no broadcast).",
+                               "ADDR"};
+    QCommandLineOption interfaceAddress{
+        "interface", "Local IPv4 address to talk from (default: all interfaces, the system picks).", "ADDR"};
+    QCommandLineOption location{"location", "New location text (at most 256 bytes are sent).", "TEXT"};
+    QCommandLineOption administrator{"administrator", "New administrator text.", "TEXT"};
+    QCommandLineOption dhcp{"dhcp", "DHCP on or off.", "on|off"};
+    QCommandLineOption apipa{"apipa", "APIPA on or off (only taken with DHCP on).", "on|off"};
+    QCommandLineOption ping{"ping", "PING on or off.", "on|off"};
+    QCommandLineOption ip{"ip", "New IPv4 address.", "A"};
+    QCommandLineOption mask{"mask", "New subnet mask.", "M"};
+    QCommandLineOption gateway{"gateway", "New default gateway.", "G"};
+    QCommandLineOption json{"json", "Print the outcome as one JSON object."};
+    QCommandLineOption force{
+        "force", "Give the new address even when a printer already answers there (asked for up to 1 s first)."};
+    TimingOptions timing;
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions(
+            {printer, interfaceAddress, location, administrator, dhcp, apipa, ping, ip, mask, gateway, json, force});
+        timing.addTo(parser);
+    }
+};
+
+// What the options ask of one printer; a setting not given is none.
+struct ConfigureRequest {
+    std::string printer;
+    std::string local;
+    net::ConfigurationTiming timing;
+    std::optional<std::string> location{}; // UTF-8, as typed
+    std::optional<std::string> administrator{};
+    std::optional<bool> dhcp{};
+    std::optional<bool> apipa{};
+    std::optional<bool> ping{};
+    std::optional<std::string> ip{};
+    std::optional<std::string> mask{};
+    std::optional<std::string> gateway{};
+    bool json = false;
+    bool force = false;
+};
+
+std::optional<std::string> given(const QCommandLineParser& parser, const QCommandLineOption& option)
 {
-    std::string out = "[";
-    for (const auto& name : names)
-        out += (out.size() > 1 ? ", \"" : "\"") + name + "\"";
-    return out + "]";
+    return parser.isSet(option) ? std::optional(parser.value(option).toStdString()) : std::nullopt;
+}
+
+std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOption& option, bool& valid)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString value = parser.value(option);
+    valid = valid && (value == "on" || value == "off");
+    return value == "on";
+}
+
+// The request the options make; throws std::invalid_argument saying which is wrong.
+ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOptions& options)
+{
+    ConfigureRequest request;
+    request.printer = parser.value(options.printer).toStdString();
+    if (!ipv4::parse(request.printer))
+        throw std::invalid_argument("--printer needs a dotted IPv4 address such as 192.168.1.50");
+    request.local = parser.value(options.interfaceAddress).toStdString();
+    if (!request.local.empty() && !ipv4::parse(request.local))
+        throw std::invalid_argument("--interface needs a dotted IPv4 address");
+    request.timing = options.timing.timing(parser);
+    bool validSwitches = true;
+    request.dhcp = onOff(parser, options.dhcp, validSwitches);
+    request.apipa = onOff(parser, options.apipa, validSwitches);
+    request.ping = onOff(parser, options.ping, validSwitches);
+    if (!validSwitches)
+        throw std::invalid_argument("--dhcp, --apipa and --ping take on or off");
+    request.location = given(parser, options.location);
+    request.administrator = given(parser, options.administrator);
+    request.ip = given(parser, options.ip);
+    request.mask = given(parser, options.mask);
+    request.gateway = given(parser, options.gateway);
+    request.json = parser.isSet(options.json);
+    request.force = parser.isSet(options.force);
+    return request;
+}
+
+// The changes, as the dialog's OK builds them from the edits: the record's
+// settings with the options in their place, the flags made from the check
+// marks the dialog would show and the options given.
+PrinterSettings editedSettings(const TPrinterInfo& record, const ConfigureRequest& request)
+{
+    PrinterSettings edited = record;
+    if (request.location)
+        edited.Location = cp1252::fromUtf8(*request.location);
+    if (request.administrator)
+        edited.Administrator = cp1252::fromUtf8(*request.administrator);
+    const protocol::IpFlagMarks shown = protocol::ipFlagMarks(record.IPFlags);
+    edited.IPFlags = protocol::composeIpFlags(request.dhcp.value_or(shown.dhcp), request.apipa.value_or(shown.apipa),
+                                              request.ping.value_or(shown.ping));
+    edited.IPAddress = request.ip.value_or(edited.IPAddress);
+    edited.SubnetMask = request.mask.value_or(edited.SubnetMask);
+    edited.Gateway = request.gateway.value_or(edited.Gateway);
+    return edited;
+}
+
+// The printer asked, its registry and its channel, and whether the socket failed.
+struct Session {
+    explicit Session(const discovery::DiscoveryPlan& reading)
+        : channel(registry, reading)
+    {
+        QObject::connect(&channel, &net::ControlChannel::protocolError,
+                         [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
+        QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [this](const QString& message) {
+            std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
+            receptionEnded = true;
+        });
+    }
+
+    PrinterRegistry registry;
+    net::ControlChannel channel;
+    bool receptionEnded = false;
+};
+
+// The printer is read as discover reads it: probed by unicast alone, its
+// chain asked again for what the network loses, until it is read whole or
+// the reading's bound passes.
+discovery::DiscoveryPlan readingPlan(const ConfigureRequest& request)
+{
+    discovery::DiscoveryPlan reading;
+    reading.broadcast = false;
+    reading.targets = {std::get<discovery::AddressRange>(discovery::parseAddressRange(request.printer))};
+    // A step's bound, and at least a second: enough for a printer that
+    // loses a fifth of its datagrams each way to be read whole.
+    reading.bound = std::max<std::chrono::milliseconds>(request.timing.stepBound(), std::chrono::seconds(1));
+    return reading;
+}
+
+/// Runs the search that reads the printer's settings, to its end.
+void readSettings(Session& session, const std::string& local)
+{
+    QEventLoop loop;
+    QObject::connect(&session.channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&session.channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
+    session.channel.search(local);
+    loop.exec();
+}
+
+/// Where it moves: warned of an address outside the subnet; refused, unless
+/// forced, one where a printer already answers. Returns whether refused.
+bool moveRefused(Session& session, const TPrinterInfo& record, const PrinterSettings& edited, bool force)
+{
+    const auto target = rollout::movedTo(record, edited);
+    if (!target)
+        return false;
+    if (rollout::outsideSubnet(record, *target, net::localSubnets()))
+        std::fprintf(stderr, "%s: warning: %s\n", kName, subnetWarning(record, *target).c_str());
+    if (force || !answersAt(session.channel, session.registry, *target, session.receptionEnded))
+        return false;
+    const std::size_t holder = *session.registry.rowAt(*target);
+    std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, session.registry.at(holder)).c_str());
+    return true;
+}
+
+/// Runs the exchange to its end. After a move the printer is asked again
+/// where it went; its acknowledgement of the TCP/IP settings is forgotten
+/// then, so that only an answer from there fills the record.
+void exchange(Session& session, net::PrinterConfiguration& configuration)
+{
+    if (configuration.outcome() != net::PrinterConfiguration::Outcome::Running)
+        return;
+    QEventLoop loop;
+    QObject::connect(&configuration, &net::PrinterConfiguration::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&session.channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 struct Report {
@@ -93,29 +262,146 @@ struct Report {
     std::optional<bool> answeredThere; // after TCP/IP settings were taken
     std::optional<bool> asAsked;
     std::string waitingFor;
+    std::string verdict{}; // after a move, what was found there, as the line ends
 };
 
 void printJson(const Report& r)
 {
-    std::string out = "{\"printer\": \"" + r.printer + "\", \"outcome\": \"" + r.outcome + "\"";
-    if (r.outcome == "timeout")
-        out += ", \"waitingFor\": \"" + r.waitingFor + "\"";
-    else
-        out += ", \"changes\": " + jsonList(r.changes) + ", \"address\": \"" + r.address + "\"";
+    QJsonObject out{{"printer", QString::fromStdString(r.printer)}, {"outcome", QString::fromStdString(r.outcome)}};
+    if (r.outcome == "timeout") {
+        out["waitingFor"] = QString::fromStdString(r.waitingFor);
+    } else {
+        out["changes"] = jsonTexts(r.changes);
+        out["address"] = QString::fromStdString(r.address);
+    }
     if (r.answeredThere)
-        out += std::string(", \"answeredThere\": ") + (*r.answeredThere ? "true" : "false");
+        out["answeredThere"] = *r.answeredThere;
     if (r.asAsked)
-        out += std::string(", \"asAsked\": ") + (*r.asAsked ? "true" : "false");
-    std::printf("%s}\n", out.c_str());
+        out["asAsked"] = *r.asAsked;
+    std::printf("%s", jsonLine(out).c_str());
 }
 
-std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOption& option, bool& valid)
+/// Says that a step got no reply in time; returns the exit code.
+int timedOut(const ConfigureRequest& request, Report& report, const std::string& step)
 {
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString value = parser.value(option);
-    valid = valid && (value == "on" || value == "off");
-    return value == "on";
+    std::fprintf(stderr, "%s: no reply from %s within %g s (%d sends) while waiting for %s\n", kName,
+                 request.printer.c_str(), std::chrono::duration<double>(request.timing.stepBound()).count(),
+                 request.timing.sendsPerStep, step.c_str());
+    report.outcome = "timeout";
+    report.waitingFor = step;
+    if (request.json)
+        printJson(report);
+    return 1;
+}
+
+/// Says that the printer could not be read whole; returns the exit code.
+int unread(const ConfigureRequest& request, Report& report, bool identified, std::chrono::milliseconds bound)
+{
+    const std::string awaited = identified ? "its settings" : "its identity reply";
+    std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, request.printer.c_str(),
+                 std::chrono::duration<double>(bound).count(), awaited.c_str());
+    report.outcome = "timeout";
+    report.waitingFor = awaited;
+    if (request.json)
+        printJson(report);
+    return 1;
+}
+
+/// The report of an exchange that ran, or the exit code of one that timed out.
+std::optional<int> judgeExchange(const ConfigureRequest& request, Report& report,
+                                 const net::PrinterConfiguration& configuration, const TPrinterInfo& record,
+                                 const PrinterSettings& edited)
+{
+    using Outcome = net::PrinterConfiguration::Outcome;
+    const double moveSeconds = std::chrono::duration<double>(request.timing.moveBound).count();
+    if (configuration.outcome() == Outcome::StepGivenUp)
+        return timedOut(request, report, awaitedInWords(configuration.lastProgress()));
+    // The closing mode set never acknowledged, and nobody at the new
+    // address either: the printer most likely kept its old settings.
+    if (configuration.outcome() == Outcome::SilentThere && configuration.closingUnacknowledged()) {
+        std::fprintf(stderr, "%s: it did not answer at %s within %g s either\n", kName, edited.IPAddress.c_str(),
+                     moveSeconds);
+        return timedOut(request, report, awaitedInWords(configuration.lastProgress()));
+    }
+    const bool tcpIpTaken
+        = configuration.outcome() == Outcome::AnsweredThere || configuration.outcome() == Outcome::SilentThere;
+    report.address = record.IP;
+    report.outcome = configuration.addressChanged() ? "moved" : "configured";
+    if (tcpIpTaken) {
+        report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
+        if (*report.answeredThere) {
+            report.asAsked = rollout::holdsTcpIp(record, edited);
+            report.verdict = *report.asAsked ? "; it answers there with the settings asked for"
+                                             : "; it answers there, but with address " + record.IPAddress + " mask "
+                                                   + record.SubnetMask + " gateway " + record.Gateway;
+        } else {
+            char text[64];
+            std::snprintf(text, sizeof text, "; it did not answer there within %g s", moveSeconds);
+            report.verdict = text;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Prints the report of a configuration that ran; returns the exit code.
+int reportConfigured(const ConfigureRequest& request, const Report& report)
+{
+    if (request.json)
+        printJson(report);
+    else if (report.outcome == "moved")
+        std::printf("Moved %s to %s (%s)%s.\n", request.printer.c_str(), report.address.c_str(),
+                    joined(report.changes).c_str(), report.verdict.c_str());
+    else
+        std::printf("Configured %s (%s)%s.\n", request.printer.c_str(), joined(report.changes).c_str(),
+                    report.verdict.c_str());
+    return report.asAsked.value_or(true) && report.answeredThere.value_or(true) ? 0 : 1;
+}
+
+/// Reads the printer, builds the changes, checks a move, runs the exchange
+/// and says how it went; returns the exit code.
+int configure(const ConfigureRequest& request)
+{
+    Report report;
+    report.printer = report.address = request.printer;
+    const discovery::DiscoveryPlan reading = readingPlan(request);
+    Session session(reading);
+
+    readSettings(session, request.local);
+    if (session.receptionEnded)
+        return 1;
+    const std::optional<std::size_t> found = session.registry.rowAt(request.printer);
+    if (!found || session.channel.session().chainState(*found) != discovery::ChainState::Complete)
+        return unread(request, report, found.has_value(), reading.bound);
+    const std::size_t row = *found;
+    TPrinterInfo& record = session.registry.at(row);
+
+    const PrinterSettings edited = editedSettings(record, request);
+    auto built = protocol::buildChanges(record, edited);
+    if (const auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
+        std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());
+        return 2;
+    }
+    const protocol::ChangeList changes = std::move(std::get<protocol::ChangeList>(built));
+    for (const ByteString& change : changes)
+        report.changes.push_back(changeName(change));
+    if (changes.empty()) {
+        report.outcome = "nothing";
+        if (request.json)
+            printJson(report);
+        else
+            std::printf("Nothing to change on %s: it already has the settings asked for.\n", request.printer.c_str());
+        return 0;
+    }
+    if (moveRefused(session, record, edited, request.force))
+        return 2;
+
+    net::PrinterConfiguration configuration(session.channel, session.registry, row, changes, request.timing);
+    exchange(session, configuration);
+    if (session.receptionEnded)
+        return 1;
+    if (const auto exitCode = judgeExchange(request, report, configuration, record, edited))
+        return *exitCode;
+    return reportConfigured(request, report);
 }
 
 } // namespace
@@ -132,209 +418,15 @@ int runConfigure(const QStringList& arguments)
         "configuration dialog's OK would (settings not given keep the printer's values), and runs the "
         "configuration exchange. Exit codes: 0 done or nothing to change, 1 no reply in time or a socket "
         "error, 2 wrong arguments or settings that cannot be sent.");
-    const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address (asked directly, no broadcast).",
-                                           "ADDR");
-    const QCommandLineOption interfaceOption(
-        "interface", "Local IPv4 address to talk from (default: all interfaces, the system picks).", "ADDR");
-    const QCommandLineOption locationOption("location", "New location text (at most 256 bytes are sent).", "TEXT");
-    const QCommandLineOption administratorOption("administrator", "New administrator text.", "TEXT");
-    const QCommandLineOption dhcpOption("dhcp", "DHCP on or off.", "on|off");
-    const QCommandLineOption apipaOption("apipa", "APIPA on or off (only taken with DHCP on).", "on|off");
-    const QCommandLineOption pingOption("ping", "PING on or off.", "on|off");
-    const QCommandLineOption ipOption("ip", "New IPv4 address.", "A");
-    const QCommandLineOption maskOption("mask", "New subnet mask.", "M");
-    const QCommandLineOption gatewayOption("gateway", "New default gateway.", "G");
-    const QCommandLineOption jsonOption("json", "Print the outcome as one JSON object.");
-    const QCommandLineOption forceOption(
-        "force", "Give the new address even when a printer already answers there (asked for up to 1 s first).");
-    parser.addOptions({printerOption, interfaceOption, locationOption, administratorOption, dhcpOption, apipaOption,
-                       pingOption, ipOption, maskOption, gatewayOption, jsonOption, forceOption});
-    const TimingOptions timingOptions;
-    timingOptions.addTo(parser);
+    const ConfigureOptions options;
+    options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
-
-    const std::string printer = parser.value(printerOption).toStdString();
-    if (!ipv4::parse(printer)) {
-        std::fprintf(stderr, "%s: --printer needs a dotted IPv4 address such as 192.168.1.50\n", kName);
+    const auto request = requestOrRefusal(kName, [&] { return readRequest(parser, options); });
+    if (!request)
         return 2;
-    }
-    const std::string local = parser.value(interfaceOption).toStdString();
-    if (!local.empty() && !ipv4::parse(local)) {
-        std::fprintf(stderr, "%s: --interface needs a dotted IPv4 address\n", kName);
-        return 2;
-    }
-    net::ConfigurationTiming timing;
     try {
-        timing = timingOptions.timing(parser);
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "%s: %s\n", kName, error.what());
-        return 2;
-    }
-    const double seconds = std::chrono::duration<double>(timing.stepBound()).count();
-    const double moveSeconds = std::chrono::duration<double>(timing.moveBound).count();
-    bool validSwitches = true;
-    const auto dhcp = onOff(parser, dhcpOption, validSwitches);
-    const auto apipa = onOff(parser, apipaOption, validSwitches);
-    const auto ping = onOff(parser, pingOption, validSwitches);
-    if (!validSwitches) {
-        std::fprintf(stderr, "%s: --dhcp, --apipa and --ping take on or off\n", kName);
-        return 2;
-    }
-    const bool json = parser.isSet(jsonOption);
-    Report report;
-    report.printer = report.address = printer;
-    auto timedOut = [&](const std::string& step) {
-        std::fprintf(stderr, "%s: no reply from %s within %g s (%d sends) while waiting for %s\n", kName,
-                     printer.c_str(), seconds, timing.sendsPerStep, step.c_str());
-        report.outcome = "timeout";
-        report.waitingFor = step;
-        if (json)
-            printJson(report);
-        return 1;
-    };
-
-    // The printer is read as discover reads it: probed by unicast alone,
-    // its chain asked again for what the network loses, until it is read
-    // whole or the reading's bound passes.
-    discovery::DiscoveryPlan reading;
-    reading.broadcast = false;
-    reading.targets = {discovery::parseAddressRange(printer)};
-    // A step's bound, and at least a second: enough for a printer that
-    // loses a fifth of its datagrams each way to be read whole.
-    reading.bound = std::max<std::chrono::milliseconds>(timing.stepBound(), std::chrono::seconds(1));
-    PrinterRegistry registry;
-    net::ControlChannel channel(registry, reading);
-    QObject::connect(&channel, &net::ControlChannel::protocolError,
-                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
-    bool receptionEnded = false;
-    QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
-        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
-        receptionEnded = true;
-    });
-
-    try {
-        // 1. The printer's settings, through the information chain.
-        {
-            QEventLoop loop;
-            QObject::connect(&channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
-            QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
-            channel.search(local);
-            loop.exec();
-        }
-        if (receptionEnded)
-            return 1;
-        const std::optional<std::size_t> found = registry.rowAt(printer);
-        if (!found || channel.session().chainState(*found) != discovery::ChainState::Complete) {
-            const std::string awaited = found ? "its settings" : "its identity reply";
-            std::fprintf(stderr, "%s: no reply from %s within %g s while waiting for %s\n", kName, printer.c_str(),
-                         std::chrono::duration<double>(reading.bound).count(), awaited.c_str());
-            report.outcome = "timeout";
-            report.waitingFor = awaited;
-            if (json)
-                printJson(report);
-            return 1;
-        }
-        const std::size_t row = *found;
-        TPrinterInfo& record = registry.at(row);
-
-        // 2. The changes, as the dialog's OK builds them from the edits: the
-        // record's settings with the options in their place, the flags made
-        // from the check marks the dialog would show and the options given.
-        PrinterSettings edited = record;
-        if (parser.isSet(locationOption))
-            edited.Location = cp1252::fromUtf8(parser.value(locationOption).toStdString());
-        if (parser.isSet(administratorOption))
-            edited.Administrator = cp1252::fromUtf8(parser.value(administratorOption).toStdString());
-        const protocol::IpFlagMarks shown = protocol::ipFlagMarks(record.IPFlags);
-        edited.IPFlags = protocol::composeIpFlags(dhcp.value_or(shown.dhcp), apipa.value_or(shown.apipa),
-                                                  ping.value_or(shown.ping));
-        if (parser.isSet(ipOption))
-            edited.IPAddress = parser.value(ipOption).toStdString();
-        if (parser.isSet(maskOption))
-            edited.SubnetMask = parser.value(maskOption).toStdString();
-        if (parser.isSet(gatewayOption))
-            edited.Gateway = parser.value(gatewayOption).toStdString();
-        auto outcome = protocol::buildChanges(record, edited);
-        if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
-            std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());
-            return 2;
-        }
-        const protocol::ChangeList changes = std::move(std::get<protocol::ChangeList>(outcome));
-        for (const ByteString& change : changes)
-            report.changes.push_back(changeName(change));
-        if (changes.empty()) {
-            report.outcome = "nothing";
-            if (json)
-                printJson(report);
-            else
-                std::printf("Nothing to change on %s: it already has the settings asked for.\n", printer.c_str());
-            return 0;
-        }
-
-        // 2b. Where it moves: warned of an address outside the subnet,
-        // refused one where a printer already answers.
-        if (const auto target = rollout::movedTo(record, edited)) {
-            if (rollout::outsideSubnet(record, *target, net::localSubnets()))
-                std::fprintf(stderr, "%s: warning: %s\n", kName, subnetWarning(record, *target).c_str());
-            if (!parser.isSet(forceOption)) {
-                if (answersAt(channel, registry, *target, receptionEnded)) {
-                    const std::size_t holder = *registry.rowAt(*target);
-                    std::fprintf(stderr, "%s: %s\n", kName, takenRefusal(*target, registry.at(holder)).c_str());
-                    return 2;
-                }
-            }
-        }
-
-        // 3. The exchange, and after a move, the printer asked again where it
-        // went. Its acknowledgement of the TCP/IP settings is forgotten then,
-        // so that only an answer from there fills the record.
-        net::PrinterConfiguration configuration(channel, registry, row, changes, timing);
-        if (configuration.outcome() == net::PrinterConfiguration::Outcome::Running) {
-            QEventLoop loop;
-            QObject::connect(&configuration, &net::PrinterConfiguration::finished, &loop, &QEventLoop::quit);
-            QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        if (receptionEnded)
-            return 1;
-        using Outcome = net::PrinterConfiguration::Outcome;
-        if (configuration.outcome() == Outcome::StepGivenUp)
-            return timedOut(awaitedInWords(configuration.lastProgress()));
-        // The closing mode set never acknowledged, and nobody at the new
-        // address either: the printer most likely kept its old settings.
-        if (configuration.outcome() == Outcome::SilentThere && configuration.closingUnacknowledged()) {
-            std::fprintf(stderr, "%s: it did not answer at %s within %g s either\n", kName,
-                         edited.IPAddress.c_str(), moveSeconds);
-            return timedOut(awaitedInWords(configuration.lastProgress()));
-        }
-        const bool tcpIpTaken = configuration.outcome() == Outcome::AnsweredThere
-                                || configuration.outcome() == Outcome::SilentThere;
-        report.address = record.IP;
-        report.outcome = configuration.addressChanged() ? "moved" : "configured";
-        std::string verdict;
-        if (tcpIpTaken) {
-            report.answeredThere = configuration.outcome() == Outcome::AnsweredThere;
-            if (*report.answeredThere) {
-                report.asAsked = rollout::holdsTcpIp(record, edited);
-                verdict = *report.asAsked ? "; it answers there with the settings asked for"
-                                          : "; it answers there, but with address " + record.IPAddress + " mask "
-                                                + record.SubnetMask + " gateway " + record.Gateway;
-            } else {
-                char text[64];
-                std::snprintf(text, sizeof text, "; it did not answer there within %g s", moveSeconds);
-                verdict = text;
-            }
-        }
-
-        if (json)
-            printJson(report);
-        else if (report.outcome == "moved")
-            std::printf("Moved %s to %s (%s)%s.\n", printer.c_str(), record.IP.c_str(), joined(report.changes).c_str(),
-                        verdict.c_str());
-        else
-            std::printf("Configured %s (%s)%s.\n", printer.c_str(), joined(report.changes).c_str(), verdict.c_str());
-        return report.asAsked.value_or(true) && report.answeredThere.value_or(true) ? 0 : 1;
+        return configure(*request);
     } catch (const net::NetworkError& error) {
         std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
         return 1;

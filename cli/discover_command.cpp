@@ -12,9 +12,9 @@
 #include <QCommandLineParser>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace receiptnet::cli {
 
@@ -45,31 +45,22 @@ int runDiscover(const QStringList& arguments)
     if (const auto exitCode = parseArguments(parser, "discover", withWatchValues(arguments)))
         return *exitCode;
 
-    bool validWait = false;
-    const double seconds = parser.value(waitOption).toDouble(&validWait);
-    if (!validWait || !std::isfinite(seconds) || seconds < 0 || seconds > 24 * 3600) {
-        std::fprintf(stderr, "receiptnet-cli discover: --wait needs a number of seconds\n");
-        return 2;
-    }
     DiscoveryRequest request;
-    request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
-                                                         : net::defaultSearchAddress();
-    if (!request.localAddress.empty() && !ipv4::parse(request.localAddress)) {
-        std::fprintf(stderr, "receiptnet-cli discover: --interface needs a dotted IPv4 address, not \"%s\"\n",
-                     request.localAddress.c_str());
-        return 2;
-    }
     request.json = parser.isSet(jsonOption);
     request.csv = parser.isSet(csvOption);
     try {
+        const double seconds = readSeconds(parser, waitOption, kSearchWait);
+        request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
+                                                             : net::defaultSearchAddress();
+        if (!request.localAddress.empty() && !ipv4::parse(request.localAddress))
+            throw std::invalid_argument("--interface needs a dotted IPv4 address, not \"" + request.localAddress
+                                        + "\"");
         request.plan = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
         request.watchSeconds = discoveryOptions.watchSeconds(parser);
+        if (request.csv && (request.json || request.watchSeconds))
+            throw std::invalid_argument("--csv goes with neither --json nor --watch");
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "receiptnet-cli discover: %s\n", error.what());
-        return 2;
-    }
-    if (request.csv && (request.json || request.watchSeconds)) {
-        std::fprintf(stderr, "receiptnet-cli discover: --csv goes with neither --json nor --watch\n");
         return 2;
     }
     return runDiscoveryPasses(request);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
 namespace receiptnet::cli {
 namespace {
@@ -20,6 +22,16 @@ double number(const QString& text, const char* option, double low, double high, 
     if (!std::isfinite(value) || value < low || (!lowAllowed && value == low) || value > high)
         throw std::invalid_argument(std::string(option) + " is out of range: " + text.toStdString());
     return value;
+}
+
+std::string rangeRefusalWords(const discovery::RangeRefused& refused)
+{
+    switch (refused.reason) {
+    case discovery::RangeFault::NotAnAddress: return "not an IPv4 address, block or range: " + refused.text;
+    case discovery::RangeFault::BadPrefix: return "a prefix length is 0 to 32: " + refused.text;
+    case discovery::RangeFault::Reversed: return "a range runs from its lower address to its higher: " + refused.text;
+    }
+    return {};
 }
 
 } // namespace
@@ -54,7 +66,10 @@ discovery::DiscoveryPlan DiscoveryOptions::plan(const QCommandLineParser& parser
     plan.targetsPerSecond = rateGiven ? number(parser.value(rate_), "--rate", 0, 1e7, false) : kDefaultRate;
     std::uint64_t targets = 0;
     for (const QString& text : parser.values(target_)) {
-        const discovery::AddressRange range = discovery::parseAddressRange(text.toStdString());
+        const auto parsed = discovery::parseAddressRange(text.toStdString());
+        if (const auto* refused = std::get_if<discovery::RangeRefused>(&parsed))
+            throw std::invalid_argument(rangeRefusalWords(*refused));
+        const discovery::AddressRange range = std::get<discovery::AddressRange>(parsed);
         if (range.size() > discovery::kLargestRangeAtDefaultRate && !rateGiven)
             throw std::invalid_argument("--target " + text.toStdString()
                                         + " is larger than a /16: give --rate to sweep it on purpose");

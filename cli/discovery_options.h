@@ -3,6 +3,8 @@
 // The options of `discover` that go beyond one probe and a fixed wait:
 // when the list is complete, unicast targets and their rate, watching.
 
+#include "seconds_option.h"
+
 #include "discovery/discovery_session.h"
 
 #include <QCommandLineOption>
@@ -12,6 +14,9 @@
 #include <optional>
 
 namespace receiptnet::cli {
+
+/// --wait of a search: none at all up to a day.
+inline constexpr SecondsRule kSearchWait{true, 24 * 3600, "a number of seconds"};
 
 class DiscoveryOptions {
 public:

@@ -6,13 +6,13 @@
 #include "address_words.h"
 #include "command_line.h"
 #include "discovery_options.h"
-#include "printer_listing.h"
-#include "refusal_words.h"
-
 #include "exchange_words.h"
+#include "json_lines.h"
+#include "plan_words.h"
+#include "refusal_words.h"
+#include "seconds_option.h"
 #include "timing_options.h"
 
-#include "net/control_channel.h"
 #include "net/control_channel.h"
 #include "net/local_addresses.h"
 #include "net/socket_error.h"
@@ -27,15 +27,16 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonObject>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <variant>
 
 namespace receiptnet::cli {
 namespace {
@@ -157,21 +158,18 @@ std::string reportText(const RowReport& r)
 
 std::string reportJson(const RowReport& r)
 {
-    std::string out = "{\"line\": " + std::to_string(r.line) + ", \"mac\": " + jsonString(r.mac)
-                      + ", \"outcome\": " + jsonString(r.outcome);
+    QJsonObject out{{"line", qint64(r.line)},
+                    {"mac", QString::fromStdString(r.mac)},
+                    {"outcome", QString::fromStdString(r.outcome)}};
     if (!r.column.empty())
-        out += ", \"column\": " + jsonString(r.column);
+        out["column"] = QString::fromStdString(r.column);
     if (!r.why.empty())
-        out += ", \"why\": " + jsonString(r.why);
-    if (!r.changes.empty()) {
-        out += ", \"changes\": [";
-        for (std::size_t i = 0; i < r.changes.size(); ++i)
-            out += (i ? ", " : "") + jsonString(r.changes[i]);
-        out += "]";
-    }
+        out["why"] = QString::fromStdString(r.why);
+    if (!r.changes.empty())
+        out["changes"] = jsonTexts(r.changes);
     if (!r.warning.empty())
-        out += ", \"warning\": " + jsonString(r.warning);
-    return out + "}\n";
+        out["warning"] = QString::fromStdString(r.warning);
+    return jsonLine(out);
 }
 
 // How a row sent to its printer ended.
@@ -283,6 +281,127 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
     return mostAtOnce;
 }
 
+// What the command line asks of a plan.
+struct PlanRequest {
+    rollout::Plan plan;
+    discovery::DiscoveryPlan search;
+    net::ConfigurationTiming timing;
+    std::string local;
+    bool dryRun = false;
+    bool json = false;
+    bool force = false;
+};
+
+struct PlanOptions {
+    QCommandLineOption plan{"plan", "The plan, a CSV file (discover --csv writes one to edit).", "FILE"};
+    QCommandLineOption dryRun{"dry-run", "Only tell what each row would change; send no set."};
+    QCommandLineOption json{"json", "One JSON object per row instead of a line."};
+    QCommandLineOption force{"force", "Give an address even when another printer found answers there."};
+    QCommandLineOption interfaceAddress{
+        "interface", "Local IPv4 address to search from (default: the first non-loopback address of this computer).",
+        "ADDR"};
+    QCommandLineOption wait{"wait", "Seconds to search at most (default 2).", "SECONDS", "2"};
+    DiscoveryOptions discovery;
+    TimingOptions timing;
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({plan, dryRun, json, force, interfaceAddress, wait});
+        discovery.addTo(parser);
+        timing.addTo(parser);
+    }
+};
+
+// The plan in the file; throws std::invalid_argument saying why it cannot be read.
+rollout::Plan readPlanFile(const QString& path)
+{
+    QFile file(path);
+    const std::string name = qPrintable(file.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::invalid_argument("cannot read " + name + ": " + qPrintable(file.errorString()));
+    if (file.size() > kLargestPlanFile)
+        throw std::invalid_argument(name + " is larger than " + std::to_string(kLargestPlanFile) + " bytes");
+    const QByteArray text = file.read(kLargestPlanFile);
+    auto read = rollout::readPlan(std::string_view(text.constData(), std::size_t(text.size())));
+    if (const auto* error = std::get_if<rollout::CsvError>(&read))
+        throw std::invalid_argument(name + ": " + csvErrorWords(*error));
+    return std::get<rollout::Plan>(std::move(read));
+}
+
+// The request the options make; throws std::invalid_argument saying which is wrong.
+PlanRequest readRequest(const QCommandLineParser& parser, const PlanOptions& options)
+{
+    PlanRequest request;
+    request.plan = readPlanFile(parser.value(options.plan));
+    const double seconds = readSeconds(parser, options.wait, kSearchWait);
+    request.timing = options.timing.timing(parser);
+    request.search = options.discovery.plan(parser, seconds, parser.isSet(options.wait));
+    if (options.discovery.watchSeconds(parser))
+        throw std::invalid_argument("--watch does not go with --plan");
+    request.local = parser.isSet(options.interfaceAddress) ? parser.value(options.interfaceAddress).toStdString()
+                                                    : net::defaultSearchAddress();
+    request.dryRun = parser.isSet(options.dryRun);
+    request.json = parser.isSet(options.json);
+    request.force = parser.isSet(options.force);
+    return request;
+}
+
+/// The search, as discover runs it; false once a socket error has been said.
+bool searchPrinters(const PlanRequest& request, PrinterRegistry& printers)
+{
+    net::ControlChannel runner(printers, request.search);
+    bool failed = false;
+    QObject::connect(&runner, &net::ControlChannel::passFinished, [] { QCoreApplication::quit(); });
+    QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
+        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
+        failed = true;
+        QCoreApplication::quit();
+    });
+    try {
+        runner.search(request.local);
+    } catch (const net::NetworkError& error) {
+        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        return false;
+    }
+    QCoreApplication::exec();
+    runner.endpoint().close();
+    return !failed;
+}
+
+/// Every row as it ended, by line (the file's order): those refused as
+/// read, those matched to the printers found and, unless a dry run, those
+/// configured.
+std::map<std::size_t, RowReport> runRows(const PlanRequest& request, PrinterRegistry& printers)
+{
+    const std::vector<rollout::RowPlan> plans
+        = rollout::matchPlan(request.plan.rows, printers, net::localSubnets(), request.force);
+    std::map<std::size_t, RowReport> reports;
+    for (const rollout::RowRefusal& refusal : request.plan.refused)
+        reports[refusal.line] = {refusal.line, "", "refused", refusal.column ? columnName(*refusal.column) : "",
+                                 rowRefusalWords(refusal)};
+    for (const rollout::RowPlan& rowPlan : plans)
+        reports[rowPlan.row.line] = reportBefore(rowPlan, printers, request.dryRun);
+    if (!request.dryRun) {
+        const std::size_t atOnce = configureAll(plans, printers, request.timing, reports);
+        if (atOnce > 1)
+            std::fprintf(stderr, "%s: %zu printers were configured at once at most (the limit is %zu).\n", kName,
+                         atOnce, kMostAtOnce);
+    }
+    return reports;
+}
+
+/// One line a row; the exit code says whether every row ended as asked.
+int report(const std::map<std::size_t, RowReport>& reports, bool json)
+{
+    bool allAsAsked = true;
+    for (const auto& [line, report] : reports) {
+        const std::string out = json ? reportJson(report) : reportText(report);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        allAsAsked = allAsAsked && report.asAsked;
+    }
+    return allAsAsked ? kAllAsAsked : kNotAllAsAsked;
+}
+
 } // namespace
 
 int runPlan(const QStringList& arguments)
@@ -295,105 +414,17 @@ int runPlan(const QStringList& arguments)
         "for each row what it would change (--dry-run) or changes it through the exchange configure runs, at most 32 "
         "printers at once. Exit codes: 0 every row as asked, 1 a row not found, refused or "
         "failed, or a socket error, 2 wrong arguments or a plan that cannot be read.");
-    const QCommandLineOption planOption("plan", "The plan, a CSV file (discover --csv writes one to edit).", "FILE");
-    const QCommandLineOption dryRunOption("dry-run", "Only tell what each row would change; send no set.");
-    const QCommandLineOption jsonOption("json", "One JSON object per row instead of a line.");
-    const QCommandLineOption forceOption("force", "Give an address even when another printer found answers there.");
-    const QCommandLineOption interfaceOption(
-        "interface", "Local IPv4 address to search from (default: the first non-loopback address of this computer).",
-        "ADDR");
-    const QCommandLineOption waitOption("wait", "Seconds to search at most (default 2).", "SECONDS", "2");
-    parser.addOptions({planOption, dryRunOption, jsonOption, forceOption, interfaceOption, waitOption});
-    const DiscoveryOptions discoveryOptions;
-    discoveryOptions.addTo(parser);
-    const TimingOptions timingOptions;
-    timingOptions.addTo(parser);
+    const PlanOptions options;
+    options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
         return *exitCode;
-
-    QFile file(parser.value(planOption));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", kName, qPrintable(file.fileName()), qPrintable(file.errorString()));
+    const auto request = requestOrRefusal(kName, [&] { return readRequest(parser, options); });
+    if (!request)
         return kWrongArguments;
-    }
-    if (file.size() > kLargestPlanFile) {
-        std::fprintf(stderr, "%s: %s is larger than %lld bytes\n", kName, qPrintable(file.fileName()),
-                     static_cast<long long>(kLargestPlanFile));
-        return kWrongArguments;
-    }
-    const QByteArray text = file.read(kLargestPlanFile);
-    rollout::Plan plan;
-    try {
-        plan = rollout::readPlan(std::string_view(text.constData(), std::size_t(text.size())));
-    } catch (const rollout::CsvError& error) {
-        std::fprintf(stderr, "%s: %s: %s\n", kName, qPrintable(file.fileName()), error.what());
-        return kWrongArguments;
-    }
-    bool validWait = false;
-    const double seconds = parser.value(waitOption).toDouble(&validWait);
-    if (!validWait || !std::isfinite(seconds) || seconds < 0 || seconds > 24 * 3600) {
-        std::fprintf(stderr, "%s: --wait needs a number of seconds\n", kName);
-        return kWrongArguments;
-    }
-    discovery::DiscoveryPlan search;
-    net::ConfigurationTiming timing;
-    try {
-        timing = timingOptions.timing(parser);
-        search = discoveryOptions.plan(parser, seconds, parser.isSet(waitOption));
-        if (discoveryOptions.watchSeconds(parser))
-            throw std::invalid_argument("--watch does not go with --plan");
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "%s: %s\n", kName, error.what());
-        return kWrongArguments;
-    }
-    const std::string local = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
-                                                            : net::defaultSearchAddress();
-
-    // The search, as discover runs it.
     PrinterRegistry printers;
-    {
-        net::ControlChannel runner(printers, search);
-        bool failed = false;
-        QObject::connect(&runner, &net::ControlChannel::passFinished, [] { QCoreApplication::quit(); });
-        QObject::connect(&runner.endpoint(), &net::UdpEndpoint::receptionEnded, [&](const QString& message) {
-            std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
-            failed = true;
-            QCoreApplication::quit();
-        });
-        try {
-            runner.search(local);
-        } catch (const net::NetworkError& error) {
-            std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
-            return kNotAllAsAsked;
-        }
-        QCoreApplication::exec();
-        runner.endpoint().close();
-        if (failed)
-            return kNotAllAsAsked;
-    }
-
-    const bool dryRun = parser.isSet(dryRunOption);
-    const std::vector<rollout::RowPlan> plans
-        = rollout::matchPlan(plan.rows, printers, net::localSubnets(), parser.isSet(forceOption));
-    std::map<std::size_t, RowReport> reports; // by line: the file's order
-    for (const rollout::RowRefusal& refusal : plan.refused)
-        reports[refusal.line] = {refusal.line, "", "refused", refusal.column, refusal.why};
-    for (const rollout::RowPlan& rowPlan : plans)
-        reports[rowPlan.row.line] = reportBefore(rowPlan, printers, dryRun);
-
-    if (!dryRun) {
-        const std::size_t atOnce = configureAll(plans, printers, timing, reports);
-        if (atOnce > 1)
-            std::fprintf(stderr, "%s: %zu printers were configured at once at most (the limit is %zu).\n", kName,
-                         atOnce, kMostAtOnce);
-    }
-    bool allAsAsked = true;
-    for (const auto& [line, report] : reports) {
-        const std::string out = parser.isSet(jsonOption) ? reportJson(report) : reportText(report);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        allAsAsked = allAsAsked && report.asAsked;
-    }
-    return allAsAsked ? kAllAsAsked : kNotAllAsAsked;
+    if (!searchPrinters(*request, printers))
+        return kNotAllAsAsked;
+    return report(runRows(*request, printers), request->json);
 }
 
 } // namespace receiptnet::cli

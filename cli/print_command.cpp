@@ -4,6 +4,7 @@
 #include "cli_command.h"
 #include "command_line.h"
 #include "file_job_options.h"
+#include "seconds_option.h"
 #include "stop_signals.h"
 
 #include "net/print_job_sender.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace receiptnet::cli {
@@ -31,11 +33,11 @@ const char* const kBuiltInPicture = ":/pictures/logo.bmp";
 // still answers its connection, so this only ends jobs to printers that are
 // gone.
 const char* const kDefaultTimeoutSeconds = "30";
-constexpr double kLongestTimeoutSeconds = 3600;
+constexpr SecondsRule kTimeoutRule{false, 3600, "a number of seconds above 0, up to 3600"};
 // The sender's own bound: 1 MiB to a printer reading 1 KB/s fits.
 const QString kDefaultJobBoundSeconds
     = QString::number(std::chrono::duration_cast<std::chrono::seconds>(net::PrintJobSender::kDefaultJobBound).count());
-constexpr double kLongestJobBoundSeconds = 86400;
+constexpr SecondsRule kJobBoundRule{false, 86400, "a number of seconds above 0, up to 86400"};
 
 // Seconds as given on the command line, rounded up to whole milliseconds.
 std::chrono::milliseconds milliseconds(double seconds)
@@ -61,6 +63,152 @@ printing::FixedPrintJobs fixedPrintJobs()
     return printing::buildFixedPrintJobs(printing::readBmp(asBytes({bytes.constData(), std::size_t(bytes.size())})));
 }
 
+struct PrintOptions {
+    QCommandLineOption printer{"printer", "The printer's dotted IPv4 address.", "ADDR"};
+    QCommandLineOption port{"port", "TCP port to send to (default 9100), e.g. a simulated printer's.", "N",
+                            QString::number(printing::kRawPrintPort)};
+    QCommandLineOption text{"text",
+                            "Plain text job: a line feed is added at the end when there is none, line feeds become "
+                            "CR LF, characters Windows-1252 bytes.",
+                            "TEXT"};
+    QCommandLineOption bitmap{"bitmap", "Raster image of the built-in picture (GS v 0)."};
+    QCommandLineOption cut{"cut", "Partial paper cut (ESC i)."};
+    QCommandLineOption drawer{"drawer", "Cash drawer pulse on pin 2 (ESC p)."};
+    QCommandLineOption barcode{"barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA"};
+    QCommandLineOption qr{"qr", "QR code (model 2, level M) of TEXT as UTF-8 (GS ( k), then a line feed.", "TEXT"};
+    QCommandLineOption qrSize{"qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4"};
+    QCommandLineOption timeout{
+        "timeout",
+        "Seconds the connect may take, and then the printer may answer nothing on the connection (neither "
+        "acknowledge a byte nor answer a window probe; a printer reading slowly answers), before the job fails "
+        "with socket error 10060 (default 30).",
+        "SECONDS", kDefaultTimeoutSeconds};
+    QCommandLineOption jobBound{
+        "job-bound",
+        "Seconds the whole job may take, connect included, before it fails with socket error 10060 unless the "
+        "printer has acknowledged every byte by then (default " + kDefaultJobBoundSeconds
+            + ": 1 MiB at 1 KB/s fits).",
+        "SECONDS", kDefaultJobBoundSeconds};
+    FileJobOptions fileJobs;
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({printer, port, text, bitmap, cut, drawer, barcode, qr, qrSize, timeout, jobBound});
+        fileJobs.addTo(parser);
+    }
+};
+
+// Where the job goes, how long it may take, and the QR code's module size.
+struct PrintRequest {
+    std::string printer;
+    std::uint16_t port = printing::kRawPrintPort;
+    std::chrono::milliseconds timeout{};
+    std::chrono::milliseconds jobBound{};
+    int qrSize = 0;
+};
+
+// The request the options make; throws std::invalid_argument saying which is wrong.
+PrintRequest readRequest(const QCommandLineParser& parser, const PrintOptions& options)
+{
+    PrintRequest request;
+    request.printer = parser.value(options.printer).toStdString();
+    if (!ipv4::parse(request.printer))
+        throw std::invalid_argument("--printer needs a dotted IPv4 address such as 192.168.1.50");
+    const auto port = portNumber(parser.value(options.port));
+    if (!port)
+        throw std::invalid_argument("--port needs a number from 1 to 65535");
+    request.port = *port;
+    request.timeout = milliseconds(readSeconds(parser, options.timeout, kTimeoutRule));
+    request.jobBound = milliseconds(readSeconds(parser, options.jobBound, kJobBoundRule));
+    const QList<const QCommandLineOption*> jobOptions{&options.text,   &options.bitmap,  &options.cut,
+                                                       &options.drawer, &options.barcode, &options.qr};
+    if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); })
+            + options.fileJobs.jobsChosen(parser)
+        != 1)
+        throw std::invalid_argument(
+            "give exactly one of --text, --bitmap, --cut, --drawer, --barcode, --qr, --file, --image");
+    bool validQrSize = false;
+    request.qrSize = int(parser.value(options.qrSize).toUInt(&validQrSize));
+    if (!validQrSize || request.qrSize < 1 || request.qrSize > 16
+        || (parser.isSet(options.qrSize) && !parser.isSet(options.qr)))
+        throw std::invalid_argument("--qr-size goes with --qr and needs a number from 1 to 16");
+    return request;
+}
+
+// The job the one job option chose, made from its value.
+ByteString builtJob(const QCommandLineParser& parser, const PrintOptions& options, int qrSize)
+{
+    const printing::FixedPrintJobs fixed = fixedPrintJobs();
+    if (parser.isSet(options.text))
+        return printing::plainTextJob(endedWithLineFeed(parser.value(options.text)).toStdU16String());
+    if (parser.isSet(options.bitmap))
+        return fixed.FBitmapCommand;
+    if (parser.isSet(options.cut))
+        return fixed.FCutCommand;
+    if (parser.isSet(options.drawer))
+        return fixed.FDrawerCommand;
+    if (parser.isSet(options.qr))
+        return printing::qrCodeJob(parser.value(options.qr).toStdString(), qrSize);
+    return printing::BarcodeCommand(parser.value(options.barcode).toStdU16String());
+}
+
+// How the job ended: delivered, failed (the socket error), or cut by a stop signal.
+struct PrintOutcome {
+    std::optional<std::size_t> sent{};
+    std::string failure{};
+    std::optional<net::PrintJobSender::CutJob> cut{};
+};
+
+/// Sends the job and waits until it is delivered, has failed, or a stop
+/// signal ends the wait.
+PrintOutcome send(const PrintRequest& request, ByteString job)
+{
+    net::PrintJobSender sender;
+    sender.setConnectBound(request.timeout);
+    sender.setDeliveryPatience(request.timeout);
+    sender.setJobBound(request.jobBound);
+    PrintOutcome outcome;
+    QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {
+        outcome.sent = std::size_t(bytes);
+        QCoreApplication::quit();
+    });
+    QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
+        outcome.failure = forTerminal(message.toStdString());
+        QCoreApplication::quit();
+    });
+    const QuitOnStopSignals stopSignals;
+    const std::size_t jobSize = job.size();
+    sender.submit(request.printer, std::move(job), request.port);
+    QCoreApplication::exec();
+    // Still sending: a stop signal ended the wait. The job is cut with a
+    // reset, so that the printer does not take its first part for a whole
+    // job, unless the printer already holds all of it.
+    if (sender.isBusy()) {
+        outcome.cut = sender.abandon();
+        if (!outcome.cut)
+            outcome.sent = jobSize;
+    }
+    return outcome;
+}
+
+/// Says how the job ended; returns the exit code.
+int report(const PrintRequest& request, const PrintOutcome& outcome)
+{
+    if (outcome.sent) {
+        std::printf("%zu bytes sent to %s:%u\n", *outcome.sent, request.printer.c_str(), unsigned(request.port));
+        return 0;
+    }
+    if (outcome.cut) {
+        std::fprintf(stderr,
+                     "receiptnet-cli print: stopped; the job to %s:%u was cut after %zu of its %zu bytes were "
+                     "acknowledged, and its connection reset\n",
+                     request.printer.c_str(), unsigned(request.port), outcome.cut->acknowledged, outcome.cut->size);
+        return 1;
+    }
+    std::fprintf(stderr, "%s\n", outcome.failure.c_str());
+    return 1;
+}
+
 } // namespace
 
 int runPrint(const QStringList& arguments)
@@ -70,137 +218,20 @@ int runPrint(const QStringList& arguments)
         "Sends one print job to a printer's raw print port (TCP 9100) and closes the connection: "
         "the same bytes as the window's print buttons. Give the printer and exactly one job. "
         "Prints the number of bytes sent; a socket error goes to standard error with exit code 1.");
-    const QCommandLineOption printerOption("printer", "The printer's dotted IPv4 address.", "ADDR");
-    const QCommandLineOption portOption("port", "TCP port to send to (default 9100), e.g. a simulated printer's.",
-                                        "N", QString::number(printing::kRawPrintPort));
-    const QCommandLineOption textOption(
-        "text",
-        "Plain text job: a line feed is added at the end when there is none, line feeds become CR LF, "
-        "characters Windows-1252 bytes.",
-        "TEXT");
-    const QCommandLineOption bitmapOption("bitmap", "Raster image of the built-in picture (GS v 0).");
-    const QCommandLineOption cutOption("cut", "Partial paper cut (ESC i).");
-    const QCommandLineOption drawerOption("drawer", "Cash drawer pulse on pin 2 (ESC p).");
-    const QCommandLineOption barcodeOption(
-        "barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA");
-    const QCommandLineOption qrOption("qr", "QR code (model 2, level M) of TEXT as UTF-8 (GS ( k), then a line feed.",
-                                      "TEXT");
-    const QCommandLineOption qrSizeOption("qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4");
-    const QCommandLineOption timeoutOption(
-        "timeout",
-        "Seconds the connect may take, and then the printer may answer nothing on the connection (neither "
-        "acknowledge a byte nor answer a window probe; a printer reading slowly answers), before the job fails "
-        "with socket error 10060 (default 30).",
-        "SECONDS", kDefaultTimeoutSeconds);
-    const QCommandLineOption jobBoundOption(
-        "job-bound",
-        "Seconds the whole job may take, connect included, before it fails with socket error 10060 unless the "
-        "printer has acknowledged every byte by then (default " + kDefaultJobBoundSeconds + ": 1 MiB at 1 KB/s fits).",
-        "SECONDS", kDefaultJobBoundSeconds);
-    parser.addOptions({printerOption, portOption, textOption, bitmapOption, cutOption, drawerOption, barcodeOption,
-                       qrOption, qrSizeOption, timeoutOption, jobBoundOption});
-    const FileJobOptions fileJobs;
-    fileJobs.addTo(parser);
+    const PrintOptions options;
+    options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "print", arguments))
         return *exitCode;
-
-    const std::string printer = parser.value(printerOption).toStdString();
-    if (!ipv4::parse(printer)) {
-        std::fprintf(stderr, "receiptnet-cli print: --printer needs a dotted IPv4 address such as 192.168.1.50\n");
+    const auto request = requestOrRefusal("receiptnet-cli print", [&] { return readRequest(parser, options); });
+    if (!request)
         return 2;
-    }
-    const auto port = portNumber(parser.value(portOption));
-    if (!port) {
-        std::fprintf(stderr, "receiptnet-cli print: --port needs a number from 1 to 65535\n");
-        return 2;
-    }
-    bool validTimeout = false;
-    const double timeoutSeconds = parser.value(timeoutOption).toDouble(&validTimeout);
-    if (!validTimeout || !std::isfinite(timeoutSeconds) || timeoutSeconds <= 0
-        || timeoutSeconds > kLongestTimeoutSeconds) {
-        std::fprintf(stderr, "receiptnet-cli print: --timeout needs a number of seconds above 0, up to 3600\n");
-        return 2;
-    }
-    bool validJobBound = false;
-    const double jobBoundSeconds = parser.value(jobBoundOption).toDouble(&validJobBound);
-    if (!validJobBound || !std::isfinite(jobBoundSeconds) || jobBoundSeconds <= 0
-        || jobBoundSeconds > kLongestJobBoundSeconds) {
-        std::fprintf(stderr, "receiptnet-cli print: --job-bound needs a number of seconds above 0, up to 86400\n");
-        return 2;
-    }
-    const QList<const QCommandLineOption*> jobOptions{&textOption, &bitmapOption, &cutOption, &drawerOption,
-                                                       &barcodeOption, &qrOption};
-    if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); }) +
-            fileJobs.jobsChosen(parser) != 1) {
-        std::fprintf(stderr, "receiptnet-cli print: give exactly one of --text, --bitmap, --cut, --drawer, --barcode, "
-                             "--qr, --file, --image\n");
-        return 2;
-    }
-    bool validQrSize = false;
-    const uint qrSize = parser.value(qrSizeOption).toUInt(&validQrSize);
-    if (!validQrSize || qrSize < 1 || qrSize > 16 || (parser.isSet(qrSizeOption) && !parser.isSet(qrOption))) {
-        std::fprintf(stderr, "receiptnet-cli print: --qr-size goes with --qr and needs a number from 1 to 16\n");
-        return 2;
-    }
-
-    const printing::FixedPrintJobs fixed = fixedPrintJobs();
     std::optional<ByteString> fromFile;
-    if (const auto exitCode = fileJobs.read(parser, fromFile))
+    if (const auto exitCode = options.fileJobs.read(parser, fromFile))
         return *exitCode;
-    ByteString job;
-    if (fromFile)
-        job = std::move(*fromFile);
-    else if (parser.isSet(textOption))
-        job = printing::plainTextJob(endedWithLineFeed(parser.value(textOption)).toStdU16String());
-    else if (parser.isSet(bitmapOption))
-        job = fixed.FBitmapCommand;
-    else if (parser.isSet(cutOption))
-        job = fixed.FCutCommand;
-    else if (parser.isSet(drawerOption))
-        job = fixed.FDrawerCommand;
-    else if (parser.isSet(qrOption))
-        job = printing::qrCodeJob(parser.value(qrOption).toStdString(), int(qrSize));
-    else
-        job = printing::BarcodeCommand(parser.value(barcodeOption).toStdU16String());
-    if (const auto exitCode = fileJobs.writePreview(parser, job))
+    ByteString job = fromFile ? std::move(*fromFile) : builtJob(parser, options, request->qrSize);
+    if (const auto exitCode = options.fileJobs.writePreview(parser, job))
         return *exitCode;
-
-    net::PrintJobSender sender;
-    const auto timeout = milliseconds(timeoutSeconds);
-    sender.setConnectBound(timeout);
-    sender.setDeliveryPatience(timeout);
-    sender.setJobBound(milliseconds(jobBoundSeconds));
-    int exitCode = 0;
-    const auto reportSent = [&](std::size_t bytes) { std::printf("%zu bytes sent to %s:%u\n", bytes, printer.c_str(), unsigned(*port)); };
-    QObject::connect(&sender, &net::PrintJobSender::jobSent, [&](quint64, qint64 bytes) {
-        reportSent(std::size_t(bytes));
-        QCoreApplication::quit();
-    });
-    QObject::connect(&sender, &net::PrintJobSender::jobFailed, [&](quint64, const QString& message) {
-        std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
-        exitCode = 1;
-        QCoreApplication::quit();
-    });
-    const QuitOnStopSignals stopSignals;
-    const std::size_t jobSize = job.size();
-    sender.submit(printer, std::move(job), *port);
-    QCoreApplication::exec();
-    // Still sending: a stop signal ended the wait. The job is cut with a
-    // reset, so that the printer does not take its first part for a whole
-    // job, unless the printer already holds all of it.
-    if (sender.isBusy()) {
-        const auto cut = sender.abandon();
-        if (!cut) {
-            reportSent(jobSize);
-            return 0;
-        }
-        std::fprintf(stderr,
-                     "receiptnet-cli print: stopped; the job to %s:%u was cut after %zu of its %zu bytes were "
-                     "acknowledged, and its connection reset\n",
-                     printer.c_str(), unsigned(*port), cut->acknowledged, cut->size);
-        return 1;
-    }
-    return exitCode;
+    return report(*request, send(*request, std::move(job)));
 }
 
 } // namespace receiptnet::cli

@@ -1,53 +1,15 @@
 #include "printer_listing.h"
 
+#include "json_lines.h"
+
 #include "discovery/record_fields.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
 namespace receiptnet::cli {
-namespace {
-
-void appendEscaped(std::string& out, unsigned code)
-{
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-    out += escaped;
-}
-
-} // namespace
-
-// Printer texts are raw bytes that may hold anything, terminal controls
-// included, C1 ones too (from the bytes Windows-1252 leaves undefined, which
-// decode to U+0080..U+009F, two bytes C2 xx in UTF-8): JSON gets every
-// control escaped.
-std::string jsonString(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                appendEscaped(out, c);
-            } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-                appendEscaped(out, static_cast<unsigned char>(utf8[++i]));
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::string printerLine(const TPrinterInfo& p)
 {
     std::string out = cp1252::toTerminalLine(PrinterCaption(p));
@@ -59,12 +21,12 @@ std::string printerLine(const TPrinterInfo& p)
     return out + "  via " + p.LocalIP;
 }
 
-std::string fieldJson(const discovery::RecordField& field)
+QJsonValue fieldJson(const discovery::RecordField& field)
 {
     switch (field.type) {
-    case discovery::FieldType::Number: return field.value;
-    case discovery::FieldType::Text: return jsonString(field.value);
-    case discovery::FieldType::PrinterText: return jsonString(cp1252::toUtf8(field.value));
+    case discovery::FieldType::Number: return QString::fromStdString(field.value).toLongLong();
+    case discovery::FieldType::Text: return QString::fromStdString(field.value);
+    case discovery::FieldType::PrinterText: return QString::fromStdString(cp1252::toUtf8(field.value));
     }
     return {};
 }
@@ -78,15 +40,15 @@ std::vector<discovery::RecordField> listedFields(const TPrinterInfo& p)
     // The versions were numbers (the two bytes as one little-endian word)
     // before they were written as people read them; scripts may still
     // compare those.
-    fields.push_back({"HardwareVersionNumber", discovery::FieldType::Number, std::to_string(p.HardwareVersion)});
-    fields.push_back({"SoftwareVersionNumber", discovery::FieldType::Number, std::to_string(p.SoftwareVersion)});
+    fields.push_back({"hardwareVersionNumber", discovery::FieldType::Number, std::to_string(p.HardwareVersion)});
+    fields.push_back({"softwareVersionNumber", discovery::FieldType::Number, std::to_string(p.SoftwareVersion)});
     return fields;
 }
 
 // The marks of a row, named as the listings show them.
 std::vector<std::pair<const char*, bool>> namedMarks(const RowMarks& marks)
 {
-    return {{"Reachable", marks.reachable}, {"Complete", marks.complete}};
+    return {{"reachable", marks.reachable}, {"complete", marks.complete}};
 }
 
 constexpr const char* kCsvLineEnd = "\r\n";
@@ -103,12 +65,12 @@ std::string csvValue(const discovery::RecordField& field)
 
 } // namespace
 
-std::string printerJson(const TPrinterInfo& p)
+QJsonObject printerJson(const TPrinterInfo& p)
 {
-    std::string out = "{";
+    QJsonObject out;
     for (const discovery::RecordField& field : listedFields(p))
-        out += (out.size() > 1 ? ", \"" : "\"") + std::string(field.name) + "\": " + fieldJson(field);
-    return out + "}";
+        out[jsonKey(field.name)] = fieldJson(field);
+    return out;
 }
 
 std::string listingText(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
@@ -123,15 +85,16 @@ std::string listingText(const PrinterRegistry& registry, const std::vector<RowMa
     return out;
 }
 
+// One printer a line between the brackets, as the listing has always been
+// laid out, so that line tools still take one printer at a time.
 std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
 {
     std::string out = "[";
     for (std::size_t row = 0; row < registry.size(); ++row) {
-        std::string record = printerJson(registry.at(row));
-        record.pop_back();
+        QJsonObject record = printerJson(registry.at(row));
         for (const auto& [name, on] : namedMarks(marks.at(row)))
-            record += std::string(", \"") + name + "\": " + (on ? "true" : "false");
-        out += (row ? ",\n  " : "\n  ") + record + "}";
+            record[jsonKey(name)] = on;
+        out += (row ? ",\n  " : "\n  ") + compactJson(record);
     }
     return out + (registry.empty() ? "]\n" : "\n]\n");
 }

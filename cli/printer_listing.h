@@ -4,6 +4,9 @@
 
 #include "discovery/record_fields.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <string>
 #include <vector>
 
@@ -19,9 +22,9 @@ struct RowMarks {
 /// warning for a printer outside its interface's subnet (marks: one per row).
 std::string listingText(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
 
-/// A JSON array, one object per printer, with every field discovery fills,
-/// named as in the record, printer texts decoded as Windows-1252, then
-/// "Reachable" and "Complete" from the marks.
+/// A JSON array, one object per printer on a line of its own, with every
+/// field discovery fills, named as in the record, printer texts decoded as
+/// Windows-1252, then "reachable" and "complete" from the marks.
 std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMarks>& marks);
 
 /// The same fields as listingJson as CSV (RFC 4180): a header line of the
@@ -40,13 +43,10 @@ inline constexpr char kFormulaGuard = '\'';
 /// A printer's line of listingText, without the line feed.
 std::string printerLine(const TPrinterInfo& printer);
 
-/// A printer's object of listingJson, without "Complete".
-std::string printerJson(const TPrinterInfo& printer);
+/// A printer's object of listingJson, without the marks.
+QJsonObject printerJson(const TPrinterInfo& printer);
 
-/// A field's value as JSON: a number, or a string with every control escaped.
-std::string fieldJson(const discovery::RecordField& field);
-
-/// UTF-8 text as a JSON string, every control escaped.
-std::string jsonString(const std::string& utf8);
+/// A field's value as JSON: a number, or a string.
+QJsonValue fieldJson(const discovery::RecordField& field);
 
 } // namespace receiptnet::cli

@@ -3,16 +3,19 @@
 
 #include "cli_command.h"
 #include "command_line.h"
-#include "printer_listing.h"
+#include "json_lines.h"
+#include "seconds_option.h"
 
 #include "net/socket_error.h"
 #include "net/status_enquiry.h"
 #include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
+#include <QJsonObject>
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace receiptnet::cli {
@@ -60,22 +63,23 @@ std::string textReport(const std::string& where, const printing::RealTimeStatus&
     return where + " " + verdict + (set.empty() ? "" : " (" + set + ")") + ".\n" + lines;
 }
 
-std::string jsonHead(const std::string& printer, std::uint16_t port, bool reached)
+QJsonObject jsonHead(const std::string& printer, std::uint16_t port, bool reached)
 {
-    return "{\"printer\": " + jsonString(printer) + ", \"port\": " + std::to_string(port)
-           + ", \"reached\": " + (reached ? "true" : "false");
+    return {{"printer", QString::fromStdString(printer)}, {"port", port}, {"reached", reached}};
 }
 
-std::string jsonReport(std::string head, const net::StatusEnquiry& enquiry)
+std::string jsonReport(QJsonObject out, const net::StatusEnquiry& enquiry)
 {
     const bool answered = enquiry.answered == printing::kStatusRequests;
-    head += std::string(", \"answered\": ") + (answered ? "true" : "false");
-    if (!answered)
-        return head + ", \"answeredRequests\": " + std::to_string(enquiry.answered) + "}\n";
-    head += std::string(", \"ready\": ") + (enquiry.status.readyToPrint() ? "true" : "false");
+    out["answered"] = answered;
+    if (!answered) {
+        out["answeredRequests"] = enquiry.answered;
+        return jsonLine(out);
+    }
+    out["ready"] = enquiry.status.readyToPrint();
     for (const printing::StatusBit& bit : printing::kStatusBits)
-        head += ", \"" + std::string(bit.name) + "\": " + (enquiry.status.*bit.flag ? "true" : "false");
-    return head + "}\n";
+        out[jsonKey(bit.name)] = enquiry.status.*bit.flag;
+    return jsonLine(out);
 }
 
 } // namespace
@@ -109,10 +113,11 @@ int runStatus(const QStringList& arguments)
         std::fprintf(stderr, "%s: --port needs a number from 1 to 65535\n", kName);
         return kWrongArguments;
     }
-    bool validTimeout = false;
-    const double seconds = parser.value(timeoutOption).toDouble(&validTimeout);
-    if (!validTimeout || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600) {
-        std::fprintf(stderr, "%s: --timeout needs a number of seconds up to 3600\n", kName);
+    double seconds = 0;
+    try {
+        seconds = readSeconds(parser, timeoutOption, {});
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s: %s\n", kName, error.what());
         return kWrongArguments;
     }
     const bool json = parser.isSet(jsonOption);
@@ -124,7 +129,7 @@ int runStatus(const QStringList& arguments)
     } catch (const net::NetworkError& error) {
         std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
         if (json)
-            std::printf("%s}\n", jsonHead(printer, *port, false).c_str());
+            std::printf("%s", jsonLine(jsonHead(printer, *port, false)).c_str());
         return kUnreachable;
     }
     if (enquiry.answered < printing::kStatusRequests) {

@@ -1,22 +1,19 @@
 #include "timing_options.h"
 
+#include "seconds_option.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 
 namespace receiptnet::cli {
 namespace {
 
 const net::ConfigurationTiming kDefaults;
 
-std::chrono::milliseconds seconds(const QString& text, const char* option)
+std::chrono::milliseconds milliseconds(double seconds)
 {
-    bool valid = false;
-    const double value = text.toDouble(&valid);
-    if (!valid || !std::isfinite(value) || value <= 0 || value > 3600)
-        throw std::invalid_argument(std::string(option) + " needs a number of seconds up to 3600");
-    return std::chrono::milliseconds(std::llround(value * 1000));
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
 } // namespace
@@ -46,9 +43,9 @@ net::ConfigurationTiming TimingOptions::timing(const QCommandLineParser& parser)
 {
     net::ConfigurationTiming timing;
     // The same number of sends, spread over the time given.
-    timing.resendAfter = std::max(seconds(parser.value(timeout_), "--timeout") / timing.sendsPerStep,
+    timing.resendAfter = std::max(milliseconds(readSeconds(parser, timeout_, {})) / timing.sendsPerStep,
                                   std::chrono::milliseconds{1});
-    timing.moveBound = seconds(parser.value(moveWait_), "--move-wait");
+    timing.moveBound = milliseconds(readSeconds(parser, moveWait_, {}));
     return timing;
 }
 

@@ -1,5 +1,6 @@
 #include "watch_listing.h"
 
+#include "json_lines.h"
 #include "printer_listing.h"
 
 #include "text/cp1252.h"
@@ -42,13 +43,16 @@ std::string watchEventJson(const WatchEvent& event)
 {
     switch (event.kind) {
     case WatchEvent::Kind::Added:
-        return "{\"event\": \"added\", \"printer\": " + printerJson(event.printer) + "}\n";
+        return jsonLine({{"event", "added"}, {"printer", printerJson(event.printer)}});
     case WatchEvent::Kind::Changed:
-        return "{\"event\": \"changed\", \"key\": " + jsonString(event.key) + ", \"IP\": " + jsonString(event.printer.IP)
-               + ", \"field\": " + jsonString(std::string(event.before.name)) + ", \"old\": " + fieldJson(event.before)
-               + ", \"new\": " + fieldJson(event.after) + "}\n";
+        return jsonLine({{"event", "changed"},
+                         {"key", QString::fromStdString(event.key)},
+                         {"IP", QString::fromStdString(event.printer.IP)},
+                         {"field", jsonKey(event.before.name)},
+                         {"old", fieldJson(event.before)},
+                         {"new", fieldJson(event.after)}});
     case WatchEvent::Kind::Silent:
-        return "{\"event\": \"silent\", \"printer\": " + printerJson(event.printer) + "}\n";
+        return jsonLine({{"event", "silent"}, {"printer", printerJson(event.printer)}});
     }
     return {};
 }

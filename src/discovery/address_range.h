@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace receiptnet::discovery {
 
@@ -26,9 +27,24 @@ struct AddressRange {
 /// for with a rate chosen on purpose.
 inline constexpr std::uint64_t kLargestRangeAtDefaultRate = std::uint64_t{1} << 16;
 
+/// Why a text is no range (the words are the front end's).
+enum class RangeFault {
+    NotAnAddress, // a part is not a dotted IPv4 address
+    BadPrefix,    // the prefix length is not a number from 0 to 32
+    Reversed,     // FIRST-LAST with FIRST above LAST
+};
+
+/// A text refused as a range, as it was given.
+struct RangeRefused {
+    RangeFault reason;
+    std::string text;
+
+    friend bool operator==(const RangeRefused&, const RangeRefused&) = default;
+};
+
 /// Parses ADDR, ADDR/PREFIX (every address of the block, network and
-/// broadcast addresses included) or FIRST-LAST. Throws std::invalid_argument
-/// with a message for the user when the text is none of these.
-AddressRange parseAddressRange(std::string_view text);
+/// broadcast addresses included) or FIRST-LAST, or says why the text is
+/// none of these.
+std::variant<AddressRange, RangeRefused> parseAddressRange(std::string_view text);
 
 } // namespace receiptnet::discovery

@@ -2,8 +2,8 @@
 
 namespace receiptnet::rollout {
 
-std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxFields,
-                               std::size_t maxField)
+std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, std::size_t maxRecords,
+                                                       std::size_t maxFields, std::size_t maxField)
 {
     std::vector<CsvRecord> records;
     std::size_t line = 1;
@@ -15,17 +15,17 @@ std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, st
             continue;
         }
         if (records.size() == maxRecords)
-            throw CsvError(line, "more than " + std::to_string(maxRecords) + " rows");
+            return CsvError{line, CsvFault::TooManyRows, maxRecords};
         CsvRecord record{line, {}};
         for (;;) {
             if (record.fields.size() == maxFields)
-                throw CsvError(line, "more than " + std::to_string(maxFields) + " fields in a row");
+                return CsvError{line, CsvFault::TooManyFields, maxFields};
             std::string field;
             const std::size_t fieldLine = line;
             if (at < text.size() && text[at] == '"') {
                 for (++at;; ++at) {
                     if (at == text.size())
-                        throw CsvError(fieldLine, "a quote is never closed");
+                        return CsvError{fieldLine, CsvFault::QuoteNeverClosed};
                     if (text[at] == '"') {
                         if (at + 1 < text.size() && text[at + 1] == '"') {
                             field += '"';
@@ -38,17 +38,17 @@ std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, st
                     line += text[at] == '\n';
                     field += text[at];
                     if (field.size() > maxField)
-                        throw CsvError(fieldLine, "a field longer than " + std::to_string(maxField) + " bytes");
+                        return CsvError{fieldLine, CsvFault::FieldTooLong, maxField};
                 }
                 if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n')
-                    throw CsvError(line, "text after a closing quote");
+                    return CsvError{line, CsvFault::TextAfterQuote};
             } else {
                 const std::size_t end = text.find_first_of(",\r\n", at);
                 field = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
                 if (field.find('"') != std::string::npos)
-                    throw CsvError(line, "a quote inside a field that is not quoted");
+                    return CsvError{line, CsvFault::QuoteInUnquoted};
                 if (field.size() > maxField)
-                    throw CsvError(line, "a field longer than " + std::to_string(maxField) + " bytes");
+                    return CsvError{line, CsvFault::FieldTooLong, maxField};
                 at = end == std::string_view::npos ? text.size() : end;
             }
             record.fields.push_back(std::move(field));

@@ -5,9 +5,9 @@
 // breaks, records ending in CR LF or LF alone.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace receiptnet::rollout {
@@ -17,23 +17,34 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-/// A file that is not CSV, with the line where reading stopped.
-class CsvError : public std::runtime_error {
-public:
-    CsvError(std::size_t line, const std::string& why)
-        : std::runtime_error("line " + std::to_string(line) + ": " + why), line_(line) {}
-    std::size_t line() const { return line_; }
-
-private:
-    std::size_t line_;
+/// What makes a text no CSV, or no plan (the words are the front end's).
+enum class CsvFault {
+    TooManyRows,          // more than limit records
+    TooManyFields,        // more than limit fields in one record
+    FieldTooLong,         // a field longer than limit bytes
+    QuoteNeverClosed,
+    TextAfterQuote,       // a closing quote not followed by a comma or the record's end
+    QuoteInUnquoted,      // a quote inside a field that does not start with one
+    NoHeader,             // a plan without even its header line
+    NoMacColumn,          // a plan whose header names no MAC column
 };
 
-/// Every record of the text; blank lines are skipped. Throws CsvError for
-/// a quote left open or text after a closing quote, or once more than
-/// maxRecords records, a record of more than maxFields fields or a field
-/// longer than maxField bytes come: a line of commas alone would otherwise
-/// cost a string per byte.
-std::vector<CsvRecord> readCsv(std::string_view text, std::size_t maxRecords, std::size_t maxFields,
-                               std::size_t maxField);
+/// A text refused, with the line where reading stopped (from 1) and, for
+/// the faults that have one, the bound that was passed.
+struct CsvError {
+    std::size_t line = 0;
+    CsvFault reason = CsvFault::NoHeader;
+    std::size_t limit = 0;
+
+    friend bool operator==(const CsvError&, const CsvError&) = default;
+};
+
+/// Every record of the text; blank lines are skipped. Refuses a quote left
+/// open or text after a closing quote, and stops once more than maxRecords
+/// records, a record of more than maxFields fields or a field longer than
+/// maxField bytes come: a line of commas alone would otherwise cost a string
+/// per byte.
+std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, std::size_t maxRecords,
+                                                       std::size_t maxFields, std::size_t maxField);
 
 } // namespace receiptnet::rollout

@@ -2,7 +2,6 @@
 
 #include "protocol/configuration_changes.h"
 #include "protocol/field_codec.h"
-#include "rollout/csv_records.h"
 #include "text/cp1252.h"
 #include "text/ipv4_text.h"
 
@@ -10,12 +9,9 @@
 #include <array>
 #include <cctype>
 #include <map>
-#include <stdexcept>
 
 namespace receiptnet::rollout {
 namespace {
-
-enum class Column { Mac, Address, Mask, Gateway, Dhcp, Apipa, Ping, Location, Administrator };
 
 struct ColumnName {
     std::string_view name; // lower case
@@ -38,10 +34,6 @@ constexpr std::array<ColumnName, 12> kColumnNames{{
     {"subnetmask", Column::Mask},
 }};
 
-// How each column is named in refusals.
-constexpr std::array<std::string_view, 9> kShownNames{"MAC",  "address", "mask", "gateway",      "dhcp",
-                                                      "apipa", "ping",   "location", "administrator"};
-
 // The ' that the inventory puts before a printer text a spreadsheet would compute.
 constexpr char kFormulaGuard = '\'';
 
@@ -53,7 +45,8 @@ std::string lower(std::string_view text)
 }
 
 struct CellRefused {
-    std::string why;
+    RowFault reason;
+    std::string cell{};
 };
 
 std::string macCell(const std::string& cell)
@@ -64,7 +57,7 @@ std::string macCell(const std::string& cell)
             digits += c;
     const auto mac = protocol::macFromHex(digits);
     if (!mac)
-        throw CellRefused{"not a MAC address of twelve hexadecimal digits"};
+        throw CellRefused{RowFault::NotMac};
     return protocol::macToHex(*mac);
 }
 
@@ -72,7 +65,7 @@ std::string addressCell(const std::string& cell)
 {
     const auto bytes = ipv4::parseAsInetAton(cell);
     if (!bytes)
-        throw CellRefused{"\"" + cell + "\" cannot be read as an IPv4 address"};
+        throw CellRefused{RowFault::NotAddress, cell};
     return ipv4::format(*bytes);
 }
 
@@ -85,7 +78,7 @@ bool switchCell(const std::string& cell)
     for (const char* off : {"off", "no", "false", "0"})
         if (value == off)
             return false;
-    throw CellRefused{"\"" + cell + "\" is neither on nor off"};
+    throw CellRefused{RowFault::NotOnOff, cell};
 }
 
 ByteString textCell(std::string cell)
@@ -94,9 +87,9 @@ ByteString textCell(std::string cell)
         cell.erase(0, 1);
     ByteString bytes = cp1252::fromUtf8(cell);
     if (cp1252::toUtf8(bytes) != cell)
-        throw CellRefused{"holds a character the printer cannot store (Windows-1252)"};
+        throw CellRefused{RowFault::NotWindows1252};
     if (bytes.size() > kLongestText)
-        throw CellRefused{"longer than " + std::to_string(kLongestText) + " bytes"};
+        throw CellRefused{RowFault::TooLong};
     return bytes;
 }
 
@@ -117,8 +110,8 @@ void setCell(PlanRow& row, Column column, const std::string& cell)
 
 // Refuses every row of a group that shares a key, each naming the others' lines.
 template <typename Key>
-void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, const std::string& column, Key key,
-                  const std::string& what)
+void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, Column column, Key key,
+                  RowFault reason)
 {
     std::map<std::string, std::vector<std::size_t>> linesByKey;
     for (const PlanRow& row : rows)
@@ -128,22 +121,25 @@ void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, 
         const auto value = key(row);
         if (!value || linesByKey[*value].size() < 2)
             return false;
-        std::string others;
+        std::vector<std::size_t> others;
         for (const std::size_t line : linesByKey[*value])
             if (line != row.line)
-                others += (others.empty() ? "" : ", ") + std::to_string(line);
-        refused.push_back({row.line, column, what + " as on line " + others});
+                others.push_back(line);
+        refused.push_back({row.line, column, reason, {}, std::move(others)});
         return true;
     });
 }
 
 } // namespace
 
-Plan readPlan(std::string_view text)
+std::variant<Plan, CsvError> readPlan(std::string_view text)
 {
-    const std::vector<CsvRecord> records = readCsv(text, kMostPlanRows + 1, kMostCells, kLongestCell);
+    auto read = readCsv(text, kMostPlanRows + 1, kMostCells, kLongestCell);
+    if (const auto* error = std::get_if<CsvError>(&read))
+        return *error;
+    const auto& records = std::get<std::vector<CsvRecord>>(read);
     if (records.empty())
-        throw CsvError(1, "no header line");
+        return CsvError{1, CsvFault::NoHeader};
     std::vector<std::optional<Column>> columns;
     for (const std::string& name : records.front().fields) {
         const auto known = std::find_if(kColumnNames.begin(), kColumnNames.end(),
@@ -151,7 +147,7 @@ Plan readPlan(std::string_view text)
         columns.push_back(known == kColumnNames.end() ? std::nullopt : std::optional(known->column));
     }
     if (std::find(columns.begin(), columns.end(), std::optional(Column::Mac)) == columns.end())
-        throw CsvError(records.front().line, "the header names no MAC column");
+        return CsvError{records.front().line, CsvFault::NoMacColumn};
 
     Plan plan;
     for (std::size_t index = 1; index < records.size(); ++index) {
@@ -159,7 +155,7 @@ Plan readPlan(std::string_view text)
         PlanRow row;
         row.line = record.line;
         if (record.fields.size() > columns.size()) {
-            plan.refused.push_back({row.line, "", "more cells than the header has columns"});
+            plan.refused.push_back({row.line, std::nullopt, RowFault::TooManyCells});
             continue;
         }
         std::optional<RowRefusal> refusal;
@@ -169,21 +165,21 @@ Plan readPlan(std::string_view text)
             try {
                 setCell(row, *columns[i], record.fields[i]);
             } catch (const CellRefused& refused) {
-                refusal = RowRefusal{row.line, std::string(kShownNames[std::size_t(*columns[i])]), refused.why};
+                refusal = RowRefusal{row.line, *columns[i], refused.reason, refused.cell};
             }
         }
         if (!refusal && row.mac.empty())
-            refusal = RowRefusal{row.line, "MAC", "empty: the row names no printer"};
+            refusal = RowRefusal{row.line, Column::Mac, RowFault::NoMac};
         if (refusal)
             plan.refused.push_back(*refusal);
         else
             plan.rows.push_back(std::move(row));
     }
-    refuseShared(plan.rows, plan.refused, "MAC", [](const PlanRow& row) { return std::optional(row.mac); },
-                 "the same printer");
-    refuseShared(plan.rows, plan.refused, "address",
+    refuseShared(plan.rows, plan.refused, Column::Mac, [](const PlanRow& row) { return std::optional(row.mac); },
+                 RowFault::SamePrinter);
+    refuseShared(plan.rows, plan.refused, Column::Address,
                  [](const PlanRow& row) { return row.dhcp == true ? std::nullopt : row.address; },
-                 "the same address");
+                 RowFault::SameAddress);
     std::sort(plan.refused.begin(), plan.refused.end(),
               [](const RowRefusal& a, const RowRefusal& b) { return a.line < b.line; });
     return plan;

@@ -4,12 +4,14 @@
 // keyed by its MAC address, with the settings it is to get. A cell left
 // empty leaves that setting as the printer has it.
 
+#include "rollout/csv_records.h"
 #include "text/byte_string.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace receiptnet::rollout {
@@ -29,12 +31,31 @@ struct PlanRow {
     std::optional<ByteString> administrator{};
 };
 
+/// The settings a plan's columns give.
+enum class Column { Mac, Address, Mask, Gateway, Dhcp, Apipa, Ping, Location, Administrator };
+
+/// Why a row cannot go ahead (the words are the front end's).
+enum class RowFault {
+    NotMac,          // the cell is not twelve hexadecimal digits
+    NotAddress,      // the cell cannot be read as an IPv4 address
+    NotOnOff,        // the cell is neither on nor off
+    NotWindows1252,  // a character the printer cannot store
+    TooLong,         // more than kLongestText bytes
+    TooManyCells,    // more cells than the header has columns
+    NoMac,           // the MAC cell is empty
+    SamePrinter,     // other rows name the same MAC address: see lines
+    SameAddress,     // other rows give the same address: see lines
+};
+
 /// A row refused before anything is sent: its line, the column at fault
-/// (empty for the row as a whole) and why.
+/// (none for the row as a whole), why, the cell as written where the
+/// front end shows it, and the other lines of a clash.
 struct RowRefusal {
     std::size_t line = 0;
-    std::string column;
-    std::string why;
+    std::optional<Column> column{};
+    RowFault reason = RowFault::NoMac;
+    std::string cell{};
+    std::vector<std::size_t> lines{};
 
     friend bool operator==(const RowRefusal&, const RowRefusal&) = default;
 };
@@ -58,8 +79,8 @@ inline constexpr std::size_t kLongestText = 256;
 /// dhcp, apipa, ping, location, administrator; other columns, such as the
 /// rest of an inventory from `discover --csv`, are ignored. Every cell is
 /// checked; a row with a bad cell, rows naming one MAC address twice and
-/// rows giving one address to two printers are all refused. Throws CsvError
-/// for text that is not CSV, or a header with no MAC column.
-Plan readPlan(std::string_view text);
+/// rows giving one address to two printers are all refused. Text that is
+/// not CSV, or a header with no MAC column, refuses the whole plan.
+std::variant<Plan, CsvError> readPlan(std::string_view text);
 
 } // namespace receiptnet::rollout

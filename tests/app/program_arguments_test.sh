@@ -10,6 +10,10 @@ begin_sim_test "$3" "$4"
 version=$1 app=$2
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
 
+printf 'mac,location\n' >"$work/plan.csv"
+printf 'mac,location\n\n0026AB000001,"open\n' >"$work/open.csv"
+printf 'address,location\n' >"$work/header.csv"
+
 # exit code | stream the text is on | text (a fixed string) | program and arguments
 cases=$(cat <<ROWS
 0|out|receiptnet $version|$app --version
@@ -25,6 +29,17 @@ cases=$(cat <<ROWS
 2|err|--interface needs a dotted IPv4 address, not "nonsense"|$cli discover --interface nonsense
 2|err|--quiet needs a number, not "abc"|$cli discover --quiet abc
 2|err|--quiet is out of range: -1|$cli discover --quiet -1
+2|err|receiptnet-cli discover: --wait needs a number of seconds|$cli discover --wait -1
+2|err|receiptnet-cli discover: not an IPv4 address, block or range: 127.0.0|$cli discover --target 127.0.0
+2|err|receiptnet-cli discover: a prefix length is 0 to 32: 127.0.0.1/33|$cli discover --target 127.0.0.1/33
+2|err|receiptnet-cli discover: a range runs from its lower address to its higher: 127.0.0.3-127.0.0.1|$cli discover --target 127.0.0.3-127.0.0.1
+2|err|receiptnet-cli print: --timeout needs a number of seconds above 0, up to 3600|$cli print --printer 127.0.0.2 --cut --timeout inf
+2|err|receiptnet-cli print: --job-bound needs a number of seconds above 0, up to 86400|$cli print --printer 127.0.0.2 --cut --job-bound 86401
+2|err|receiptnet-cli status: --timeout needs a number of seconds up to 3600|$cli status --printer 127.0.0.2 --timeout nan
+2|err|receiptnet-cli configure: --move-wait needs a number of seconds up to 3600|$cli configure --printer 127.0.0.2 --move-wait 0
+2|err|receiptnet-cli configure --plan: --wait needs a number of seconds|$cli configure --plan $work/plan.csv --wait x
+2|err|receiptnet-cli configure --plan: $work/open.csv: line 3: a quote is never closed|$cli configure --plan $work/open.csv
+2|err|receiptnet-cli configure --plan: $work/header.csv: line 1: the header names no MAC column|$cli configure --plan $work/header.csv
 0|out|receiptnet-sim $version|$sim --version
 0|out|--printers N|$sim --help
 2|err|receiptnet-sim: unknown option: --bogus|$sim --bogus

@@ -13,10 +13,12 @@ check "the simulator says it made the missing job folder" grep -q "made the job 
 
 "$cli" discover --interface 127.0.0.1 --wait 0.5 --json >"$work/found.json" 2>"$work/found.err"
 check "discover exits 0" test $? -eq 0
-check "discover lists both printers in JSON" test "$(grep -c '"IP": "127.0.0.[23]"' "$work/found.json")" -eq 2
-check "every record field is named as in the record" grep -q '"LocalIP": "127.0.0.1", "IP": "127.0.0.2", "SerialNumber"' "$work/found.json"
+check "discover lists both printers in JSON" test "$(grep -c '"IP":"127.0.0.[23]"' "$work/found.json")" -eq 2
+# Qt writes an object's keys in alphabetical order, record fields (capitals) first.
+check "every record field is named as in the record" \
+  grep -q '"IP":"127.0.0.2",.*"LocalIP":"127.0.0.1",.*"SerialNumber":' "$work/found.json"
 check "versions as the text line writes them, the numbers kept beside" \
-  grep -q '"HardwareVersion": "1.00", "SoftwareVersion": "2.10", .*"HardwareVersionNumber": 1, "SoftwareVersionNumber": 2562' "$work/found.json"
+  grep -q '"HardwareVersion":"1.00",.*"SoftwareVersion":"2.10",.*"hardwareVersionNumber":1,.*"softwareVersionNumber":2562' "$work/found.json"
 
 "$cli" discover --interface 127.0.0.1 --wait 0.5 >"$work/found.txt"
 check "discover prints one line per printer, caption first" \
@@ -110,7 +112,7 @@ controls=$(printf '[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]')
 check "the listing shows each control as ?" grep -q '(TM?\[2J??X, 127.0.0.2)' "$work/found.txt"
 check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.txt'"
 "$cli" discover --interface 127.0.0.1 --wait 0.5 --json >"$work/found.json"
-check "JSON escapes controls of both ranges" grep -q '"ModelName": "TM\\u001b\[2J\\u009d\\u007fX"' "$work/found.json"
+check "JSON escapes controls of both ranges" grep -q '"ModelName":"TM\\u001b\[2J\\u009d\\u007fX"' "$work/found.json"
 check "and holds none" bash -c "! LC_ALL=C grep -q '$controls' '$work/found.json'"
 
 # Configuration as the dialog's OK builds it, carried through the exchange.
@@ -121,7 +123,7 @@ check "configure reports the change" grep -qx 'Configured 127.0.0.2 (Location).'
 check "asked again, there is nothing to change" \
   grep -qx 'Nothing to change on 127.0.0.2: it already has the settings asked for.' "$work/out"
 "$cli" configure --printer 127.0.0.3 --administrator Marie --ip 127.0.0.60 --gateway 127.0.0.254 --json >"$work/moved.json"
-check "a move is checked at the new address" grep -qx '{"printer": "127.0.0.3", "outcome": "moved", "changes": \["Administrator", "TCP/IP"\], "address": "127.0.0.60", "answeredThere": true, "asAsked": true}' "$work/moved.json"
+check "a move is checked at the new address" grep -qx '{"address":"127.0.0.60","answeredThere":true,"asAsked":true,"changes":\["Administrator","TCP/IP"\],"outcome":"moved","printer":"127.0.0.3"}' "$work/moved.json"
 sleep 0.5 # the simulator looks at its printers' settings a few times a second
 moved_line='127.0.0.3 settings: answers at 127.0.0.60; address 127.0.0.60 mask 255.0.0.0 gateway 127.0.0.254; DHCP off APIPA off PING on; location "Caisse 2"; administrator "Marie"'
 check "the simulator shows the printer's new settings" grep -qxF "$moved_line" "$work/sim.out"
@@ -169,21 +171,21 @@ start=$(date +%s%N)
 "$cli" discover --interface 127.0.0.1 --wait 10 --json >"$work/found.json"
 took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "discover ends once both records are complete, long before --wait 10 (took $took_ms ms)" test "$took_ms" -lt 5000
-check "and marks each record complete" test "$(grep -c '"Complete": true}' "$work/found.json")" -eq 2
+check "and marks each record complete" test "$(grep -c '"complete":true' "$work/found.json")" -eq 2
 "$cli" discover --interface 127.0.0.1 --target 127.0.0.0/30 >"$work/both.txt"
 check "answers to the broadcast and to a --target block list each printer once" test "$(wc -l <"$work/both.txt")" -eq 2
 
 # A tenth of the datagrams lost each way: the resent queries complete every record.
 restart_printers --loss 10
 "$cli" discover --interface 127.0.0.1 --json >"$work/lossy.json"
-check "with 10 % loss both records complete" test "$(grep -c '"Complete": true}' "$work/lossy.json")" -eq 2
+check "with 10 % loss both records complete" test "$(grep -c '"complete":true' "$work/lossy.json")" -eq 2
 
 # Printers behind a router never hear the broadcast; unicast targets reach them.
 restart_printers --ignore-broadcasts
 "$cli" discover --interface 127.0.0.1 --wait 0.5 >"$work/none.out" 2>/dev/null
 check "printers that ignore broadcasts are not found by one" test ! -s "$work/none.out"
 "$cli" discover --interface 127.0.0.1 --no-broadcast --target 127.0.0.2 --target 127.0.0.3/32 --json >"$work/targets.json"
-check "--target finds them" test "$(grep -c '"Complete": true}' "$work/targets.json")" -eq 2
+check "--target finds them" test "$(grep -c '"complete":true' "$work/targets.json")" -eq 2
 for refused in "--target 10.0.0.0/15" "--target 127.0.0.9-127.0.0.2" "--target 127.0.0.1/33" "--no-broadcast" \
                "--quiet -1" "--rate 0" "--watch 0"; do
   "$cli" discover --interface 127.0.0.1 $refused >/dev/null 2>&1
@@ -200,8 +202,8 @@ stop_sim
 for _ in $(seq 50); do [ "$(grep -c '"silent"' "$work/watch.out")" -eq 2 ] && break; sleep 0.1; done
 kill -INT "$watch_pid"; wait "$watch_pid"
 check "--watch ends on SIGINT with exit 0" test $? -eq 0
-check "having reported each printer added once" test "$(grep -c '{"event": "added", "printer": {"LocalIP"' "$work/watch.out")" -eq 2
-check "and each silent once it stopped answering" test "$(grep -c '{"event": "silent"' "$work/watch.out")" -eq 2
+check "having reported each printer added once" test "$(grep -c '^{"event":"added","printer":{.*"LocalIP":' "$work/watch.out")" -eq 2
+check "and each silent once it stopped answering" test "$(grep -c '^{"event":"silent"' "$work/watch.out")" -eq 2
 check "one JSON object per line" test "$(wc -l <"$work/watch.out")" -eq 4
 start_printers
 

@@ -15,8 +15,8 @@ start_sim 2 --model 'TM-"T88",V'
 "$cli" discover --interface 127.0.0.1 --wait 1 --csv >"$work/list.csv"
 check "discover --csv exits 0" test $? -eq 0
 header=$(head -n 1 "$work/list.csv")
-check "one header line of the --json field names, then Reachable and Complete" \
-  test "$header" = $'LocalIP,IP,SerialNumber,HardwareVersion,SoftwareVersion,MACAddress,PrinterID,PrinterType,ROMVersion,ModelName,IPFlags,IPAddress,SubnetMask,Gateway,Location,Administrator,HardwareVersionNumber,SoftwareVersionNumber,Reachable,Complete\r'
+check "one header line of the --json field names, then reachable and complete" \
+  test "$header" = $'LocalIP,IP,SerialNumber,HardwareVersion,SoftwareVersion,MACAddress,PrinterID,PrinterType,ROMVersion,ModelName,IPFlags,IPAddress,SubnetMask,Gateway,Location,Administrator,hardwareVersionNumber,softwareVersionNumber,reachable,complete\r'
 check "a line per printer, each ending CR LF" test "$(grep -c $'\r$' "$work/list.csv")" -eq 3
 check "a text with quotes and a comma is quoted, its quotes doubled" \
   grep -q '^127.0.0.1,127.0.0.2,RNSM000001,1.00,2.10,0026AB000001,32,1,5,"TM-""T88"",V",' "$work/list.csv"
@@ -27,9 +27,9 @@ check "a printer text a spreadsheet would compute is kept as text, in UTF-8" \
 check "--csv with --json is refused with exit code 2" test $? -eq 2
 
 "$cli" discover --interface 127.0.0.1 --wait 1 --json >"$work/list.json"
-check "--json marks printers in the interface's subnet reachable" test "$(grep -c '"Reachable": true' "$work/list.json")" -eq 2
+check "--json marks printers in the interface's subnet reachable" test "$(grep -c '"reachable":true' "$work/list.json")" -eq 2
 "$cli" discover --interface 127.1.0.1 --target 127.0.0.2 --no-broadcast --wait 1 --json >"$work/far.json"
-check "and one answering an interface of another subnet not" grep -q '"IP": "127.0.0.2".*"Reachable": false' "$work/far.json"
+check "and one answering an interface of another subnet not" grep -q '"IP":"127.0.0.2".*"reachable":false' "$work/far.json"
 "$cli" discover --interface 127.1.0.1 --target 127.0.0.2 --no-broadcast --wait 1 >"$work/far.txt"
 check "the text line says so" \
   grep -q '  via 127.1.0.1  (outside the subnet of 127.1.0.1: print jobs to it will likely fail)$' "$work/far.txt"

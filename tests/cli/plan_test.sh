@@ -46,7 +46,7 @@ check "a dry run sends no set" test ! -s "$work/jobs/settings.log"
 "$cli" configure --plan "$work/plan.csv" --interface 127.0.0.1 --json --timeout 1 >"$work/run.json"
 check "a plan with rows not as asked exits 1" test $? -eq 1
 outcome() { # line number: that row's outcome
-  grep "^{\"line\": $1," "$work/run.json" | sed 's/.*"outcome": "\([a-z ]*\)".*/\1/'
+  grep "\"line\":$1," "$work/run.json" | sed 's/.*"outcome":"\([a-z ]*\)".*/\1/'
 }
 for n in $(seq 1 10); do
   check "line $((n + 1)): moved" test "$(outcome $((n + 1)))" = moved
@@ -59,18 +59,18 @@ for n in $(seq 11 19); do
     logged "^$(address "$n") settings: .*location \"Site 2, till $n\""
 done
 check "line 21: the printer that went silent failed, naming the step" \
-  grep -q '^{"line": 21, .*"outcome": "failed", "why": "no reply while waiting for ' "$work/run.json"
+  grep -q '"line":21,.*"outcome":"failed",.*"why":"no reply while waiting for ' "$work/run.json"
 check "and the settings log never had it" bash -c "! grep -q '^$(address 20) settings' '$work/jobs/settings.log'"
 for n in $(seq 21 30); do
   check "line $((n + 1)): unchanged" test "$(outcome $((n + 1)))" = unchanged
 done
 check "line 32: not found" test "$(outcome 32)" = "not found"
 check "line 33: refused, naming the cell" \
-  grep -q '^{"line": 33, .*"outcome": "refused", "column": "ping", "why": "\\"maybe\\" is neither on nor off"}' "$work/run.json"
+  grep -q '^{"column":"ping","line":33,.*"outcome":"refused","why":"\\"maybe\\" is neither on nor off"}' "$work/run.json"
 check "line 34: refused, an address another printer has" \
-  grep -q "^{\"line\": 34, .*\"outcome\": \"refused\", \"column\": \"address\", \"why\": \"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
+  grep -q "^{\"column\":\"address\",\"line\":34,.*\"outcome\":\"refused\",\"why\":\"$(address 33) is already the address of the printer $(mac 33);" "$work/run.json"
 check "lines 35 and 36: refused, one address for two printers" \
-  test "$(grep -c '"why": "the same address as on line 3[56]"' "$work/run.json")" -eq 2
+  test "$(grep -c '"why":"the same address as on line 3[56]"' "$work/run.json")" -eq 2
 # A mover may be logged twice: once it holds its new settings, once it answers there.
 check "nineteen printers took new settings: ten moves, nine locations" \
   test "$(grep ' settings: ' "$work/jobs/settings.log" | cut -d' ' -f1 | sort -u | wc -l)" -eq 19
@@ -87,5 +87,38 @@ check "the first moved to the second's address" \
   grep -qx "line 2  $(mac 1)  moved: address: $(address 1) -> $(address 2)" "$work/swap.txt"
 check "and the second to the first's" \
   grep -qx "line 3  $(mac 2)  moved: address: $(address 2) -> $(address 1)" "$work/swap.txt"
+
+# Every refusal of a row as read, in the command line's words.
+cat >"$work/bad.csv" <<'ROWS'
+mac,address,dhcp,location
+0026AB000001,10.0.0.1
+0026AB00000G,10.0.0.2
+0026AB000003,10.0.0.300
+0026AB000004,,maybe
+0026AB000005,,,日本
+,10.0.0.6
+0026AB000007,10.0.0.7,off,x,extra
+0026AB000008,10.0.0.8
+0026ab000008,10.0.0.9
+0026AB000010,10.0.0.1
+ROWS
+printf '0026AB000012,,,%s
+' "$(head -c 257 /dev/zero | tr '\0' a)" >>"$work/bad.csv"
+"$cli" configure --plan "$work/bad.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >"$work/bad.txt"
+while IFS= read -r told; do
+  check "told: $told" grep -qxF -- "$told" "$work/bad.txt"
+done <<'TOLD'
+line 2  -  refused (address: the same address as on line 11)
+line 3  -  refused (MAC: not a MAC address of twelve hexadecimal digits)
+line 4  -  refused (address: "10.0.0.300" cannot be read as an IPv4 address)
+line 5  -  refused (dhcp: "maybe" is neither on nor off)
+line 6  -  refused (location: holds a character the printer cannot store (Windows-1252))
+line 7  -  refused (MAC: empty: the row names no printer)
+line 8  -  refused (more cells than the header has columns)
+line 9  -  refused (MAC: the same printer as on line 10)
+line 10  -  refused (MAC: the same printer as on line 9)
+line 11  -  refused (address: the same address as on line 2)
+line 12  -  refused (location: longer than 256 bytes)
+TOLD
 
 [ "$failures" -eq 0 ]

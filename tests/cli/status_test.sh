@@ -6,7 +6,7 @@
 begin_sim_test "$1" "$2"
 
 true_flags() { # the JSON flags that are true, sorted, on one line
-  grep -o '"[A-Za-z]*": true' "$1" | cut -d'"' -f2 | sort | tr '\n' ' '
+  grep -o '"[A-Za-z]*":true' "$1" | cut -d'"' -f2 | sort | tr '\n' ' '
 }
 
 write_states() { # the state file's new contents, whole: the simulator reads it five
@@ -80,7 +80,7 @@ check "and it says so plainly" grep -q 'did not answer the status request DLE EO
 "$cli" status --printer 127.0.0.9 --json >"$work/out" 2>"$work/err"
 check "no printer there: exit 1" test $? -eq 1
 check "with the socket error" grep -qx 'Connexion refusée.' "$work/err"
-check "and reached false in JSON" grep -q '"reached": false' "$work/out"
+check "and reached false in JSON" grep -q '"reached":false' "$work/out"
 
 "$cli" status --printer 127.0.0.2 --port 0 2>/dev/null
 check "a port out of range: exit 2" test $? -eq 2

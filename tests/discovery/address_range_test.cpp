@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <variant>
 
 using namespace receiptnet;
 using namespace receiptnet::discovery;
@@ -23,7 +23,7 @@ class AddressRangeParse : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(AddressRangeParse, GivesTheAddressesMeant)
 {
     const RangeCase& c = GetParam();
-    const AddressRange range = parseAddressRange(c.text);
+    const AddressRange range = std::get<AddressRange>(parseAddressRange(c.text));
     EXPECT_EQ(ipv4::format(ipv4::fromHostOrder(range.first)), c.first);
     EXPECT_EQ(ipv4::format(ipv4::fromHostOrder(range.last)), c.last);
     EXPECT_EQ(range.size(), c.size);
@@ -41,21 +41,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"FirstLastSame", "127.0.0.2-127.0.0.2", "127.0.0.2", "127.0.0.2", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class AddressRangeRefusal : public ::testing::TestWithParam<const char*> {};
+struct RefusalCase {
+    const char* text;
+    RangeFault reason;
+};
 
-TEST_P(AddressRangeRefusal, ThrowsWithTheTextInTheMessage)
+class AddressRangeRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(AddressRangeRefusal, SaysWhyAndKeepsTheText)
 {
-    try {
-        parseAddressRange(GetParam());
-        FAIL() << "accepted " << GetParam();
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam()), std::string::npos) << error.what();
-    }
+    const auto parsed = parseAddressRange(GetParam().text);
+    ASSERT_TRUE(std::holds_alternative<RangeRefused>(parsed)) << "accepted " << GetParam().text;
+    EXPECT_EQ(std::get<RangeRefused>(parsed), (RangeRefused{GetParam().reason, GetParam().text}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Malformed, AddressRangeRefusal,
-                         ::testing::Values("", "printer", "127.0.0", "127.0.0.256", "127.0.0.1/33", "127.0.0.1/",
-                                           "127.0.0.1/-1", "127.0.0.1/8x", "127.0.0.3-127.0.0.1", "127.0.0.1-",
-                                           "-127.0.0.1", "127.0.0.1 "));
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, AddressRangeRefusal,
+    ::testing::Values(RefusalCase{"", RangeFault::NotAnAddress}, RefusalCase{"printer", RangeFault::NotAnAddress},
+                      RefusalCase{"127.0.0", RangeFault::NotAnAddress},
+                      RefusalCase{"127.0.0.256", RangeFault::NotAnAddress},
+                      RefusalCase{"127.0.0.1/33", RangeFault::BadPrefix},
+                      RefusalCase{"127.0.0.1/", RangeFault::BadPrefix},
+                      RefusalCase{"127.0.0.1/-1", RangeFault::BadPrefix},
+                      RefusalCase{"127.0.0.1/8x", RangeFault::BadPrefix},
+                      RefusalCase{"300.0.0.1/8", RangeFault::NotAnAddress},
+                      RefusalCase{"127.0.0.3-127.0.0.1", RangeFault::Reversed},
+                      RefusalCase{"127.0.0.1-", RangeFault::NotAnAddress},
+                      RefusalCase{"-127.0.0.1", RangeFault::NotAnAddress},
+                      RefusalCase{"127.0.0.1 ", RangeFault::NotAnAddress}));
 
 } // namespace

@@ -366,7 +366,8 @@ TEST(DiscoverySession, TargetsReachPrintersThatIgnoreBroadcasts)
 {
     PrinterRegistry registry;
     DiscoveryPlan plan;
-    plan.targets = {parseAddressRange("127.0.0.4-127.0.0.6"), parseAddressRange("127.0.1.0/24")};
+    plan.targets = {std::get<AddressRange>(parseAddressRange("127.0.0.4-127.0.0.6")),
+                    std::get<AddressRange>(parseAddressRange("127.0.1.0/24"))};
     DiscoverySession session(registry, plan);
     InMemoryNetwork network(5);
     network.setIgnoresBroadcast([](std::size_t i) { return i >= 2; });
@@ -386,7 +387,7 @@ TEST(DiscoverySession, WithoutBroadcastOnlyTheTargetsAreProbed)
     PrinterRegistry registry;
     DiscoveryPlan plan;
     plan.broadcast = false;
-    plan.targets = {parseAddressRange("127.0.0.3")};
+    plan.targets = {std::get<AddressRange>(parseAddressRange("127.0.0.3"))};
     DiscoverySession session(registry, plan);
     InMemoryNetwork network(3);
     network.runPass(session, kStart);
@@ -413,7 +414,7 @@ TEST_P(DiscoverySessionRate, NoSecondHoldsMoreProbesThanTheRateAndOneBurst)
     PrinterRegistry registry;
     DiscoveryPlan plan;
     plan.broadcast = false;
-    plan.targets = {parseAddressRange(c.range)};
+    plan.targets = {std::get<AddressRange>(parseAddressRange(c.range))};
     plan.targetsPerSecond = c.perSecond;
     plan.bound = 3s;
     DiscoverySession session(registry, plan);

@@ -154,7 +154,8 @@ TEST_F(ControlChannelSearchTest, TargetsFindPrintersThatNeverHearTheBroadcast)
     addPrinters(6, [](std::size_t i, VirtualPrinter& p) { p.ignoresBroadcast = i >= 3; });
     DiscoveryPlan plan;
     plan.broadcast = false;
-    plan.targets = {discovery::parseAddressRange("127.0.0.4/30")}; // .4 to .7: printers 2 to 5
+    // .4 to .7: printers 2 to 5
+    plan.targets = {std::get<discovery::AddressRange>(discovery::parseAddressRange("127.0.0.4/30"))};
     net::ControlChannel channel(registry, plan);
     ASSERT_TRUE(runPass(channel));
 
@@ -175,7 +176,7 @@ TEST_F(ControlChannelSearchTest, TargetProbesKeepToTheRate)
     addPrinters(400, [](std::size_t, VirtualPrinter& p) { p.silent = true; });
     DiscoveryPlan plan;
     plan.broadcast = false;
-    plan.targets = {discovery::parseAddressRange("127.0.0.2-127.0.1.150")};
+    plan.targets = {std::get<discovery::AddressRange>(discovery::parseAddressRange("127.0.0.2-127.0.1.150"))};
     plan.targetsPerSecond = kRate;
     plan.bound = 1500ms;
     net::ControlChannel channel(registry, plan);

@@ -8,7 +8,9 @@ namespace {
 
 TEST(ReadCsvTest, QuotedFieldsHoldCommasQuotesAndLineBreaks)
 {
-    const auto records = readCsv("a,\"b,\"\"c\"\"\",d\r\n\r\n\"multi\nline\",x\ny", 10, 3, 100);
+    const auto read = readCsv("a,\"b,\"\"c\"\"\",d\r\n\r\n\"multi\nline\",x\ny", 10, 3, 100);
+    ASSERT_TRUE(std::holds_alternative<std::vector<CsvRecord>>(read));
+    const auto& records = std::get<std::vector<CsvRecord>>(read);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,\"c\"", "d"}));
     EXPECT_EQ(records[1].line, 3u);
@@ -20,35 +22,44 @@ TEST(ReadCsvTest, QuotedFieldsHoldCommasQuotesAndLineBreaks)
 struct BadCsvCase {
     const char* name;
     const char* text;
-    std::size_t line;
+    CsvError error;
 };
 
 class BadCsvTest : public ::testing::TestWithParam<BadCsvCase> {};
 
-TEST_P(BadCsvTest, IsRefusedWithItsLine)
+TEST_P(BadCsvTest, IsRefusedWithItsLineAndWhy)
 {
-    try {
-        readCsv(GetParam().text, 3, 3, 8);
-        FAIL() << "read";
-    } catch (const CsvError& error) {
-        EXPECT_EQ(error.line(), GetParam().line) << error.what();
-    }
+    const auto read = readCsv(GetParam().text, 3, 3, 8);
+    ASSERT_TRUE(std::holds_alternative<CsvError>(read)) << "read";
+    EXPECT_EQ(std::get<CsvError>(read), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadCsvTest,
-    ::testing::Values(BadCsvCase{"QuoteNeverClosed", "a\nb,\"open\n", 2}, BadCsvCase{"TextAfterQuote", "\"a\"b\n", 1},
-                      BadCsvCase{"StrayQuote", "a\nb\"c\n", 2}, BadCsvCase{"FieldTooLong", "a\n123456789\n", 2},
-                      BadCsvCase{"TooManyRecords", "a\nb\nc\nd\n", 4},
-                      BadCsvCase{"TooManyFields", "a\n,,,\n", 2}),
+    ::testing::Values(BadCsvCase{"QuoteNeverClosed", "a\nb,\"open\n", {2, CsvFault::QuoteNeverClosed}},
+                      BadCsvCase{"TextAfterQuote", "\"a\"b\n", {1, CsvFault::TextAfterQuote}},
+                      BadCsvCase{"StrayQuote", "a\nb\"c\n", {2, CsvFault::QuoteInUnquoted}},
+                      BadCsvCase{"FieldTooLong", "a\n123456789\n", {2, CsvFault::FieldTooLong, 8}},
+                      BadCsvCase{"QuotedFieldTooLong", "a\n\"12345\n6789\"\n", {2, CsvFault::FieldTooLong, 8}},
+                      BadCsvCase{"TooManyRecords", "a\nb\nc\nd\n", {4, CsvFault::TooManyRows, 3}},
+                      BadCsvCase{"TooManyFields", "a\n,,,\n", {2, CsvFault::TooManyFields, 3}}),
     [](const auto& info) { return info.param.name; });
+
+// The plans of these tests are read whole; a refusal names its line and why.
+Plan readWhole(std::string_view text)
+{
+    auto read = readPlan(text);
+    if (const auto* error = std::get_if<CsvError>(&read))
+        ADD_FAILURE() << "refused at line " << error->line;
+    return std::holds_alternative<Plan>(read) ? std::get<Plan>(std::move(read)) : Plan{};
+}
 
 TEST(ReadPlanTest, ReadsEveryColumnAndLeavesEmptyCellsAlone)
 {
-    const Plan plan = readPlan("MAC,address,mask,gateway,dhcp,apipa,ping,location,administrator,note\n"
+    const Plan plan = readWhole("MAC,address,mask,gateway,dhcp,apipa,ping,location,administrator,note\n"
                                "00:26:ab:00:00:01,192.168.001.010,255.255.255.0,192.168.1.1,off,no,ON,Caisse é,Marie,x\n"
                                "0026AB000002,,,,,,,,\n");
-    ASSERT_TRUE(plan.refused.empty()) << plan.refused[0].why;
+    ASSERT_TRUE(plan.refused.empty()) << "line " << plan.refused[0].line;
     ASSERT_EQ(plan.rows.size(), 2u);
     const PlanRow& first = plan.rows[0];
     EXPECT_EQ(first.line, 2u);
@@ -68,7 +79,7 @@ TEST(ReadPlanTest, ReadsEveryColumnAndLeavesEmptyCellsAlone)
 // guard it put before a text a spreadsheet would compute goes again.
 TEST(ReadPlanTest, TakesAnInventory)
 {
-    const Plan plan = readPlan("LocalIP,IP,MACAddress,IPFlags,IPAddress,SubnetMask,Gateway,Location,Complete\r\n"
+    const Plan plan = readWhole("LocalIP,IP,MACAddress,IPFlags,IPAddress,SubnetMask,Gateway,Location,Complete\r\n"
                                "127.0.0.1,127.0.0.2,0026AB000001,2176,127.0.0.9,255.0.0.0,127.0.0.1,'=SUM(A1),true\r\n");
     ASSERT_TRUE(plan.refused.empty());
     ASSERT_EQ(plan.rows.size(), 1u);
@@ -78,7 +89,7 @@ TEST(ReadPlanTest, TakesAnInventory)
 
 TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
 {
-    const Plan plan = readPlan("mac,address,dhcp,location\n"
+    const Plan plan = readWhole("mac,address,dhcp,location\n"
                                "0026AB000001,10.0.0.1\n"
                                "0026AB00000G,10.0.0.2\n"
                                "0026AB000003,10.0.0.300\n"
@@ -92,32 +103,39 @@ TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
                                "0026AB000011,10.0.0.1,on\n");
     ASSERT_EQ(plan.rows.size(), 1u);
     EXPECT_EQ(plan.rows[0].mac, "0026AB000011"); // with DHCP on, its address is not its own
+    // The command line words each of these (tests/cli/plan_test.sh).
     const std::vector<RowRefusal> expected{
-        {2, "address", "the same address as on line 11"},
-        {3, "MAC", "not a MAC address of twelve hexadecimal digits"},
-        {4, "address", "\"10.0.0.300\" cannot be read as an IPv4 address"},
-        {5, "dhcp", "\"maybe\" is neither on nor off"},
-        {6, "location", "holds a character the printer cannot store (Windows-1252)"},
-        {7, "MAC", "empty: the row names no printer"},
-        {8, "", "more cells than the header has columns"},
-        {9, "MAC", "the same printer as on line 10"},
-        {10, "MAC", "the same printer as on line 9"},
-        {11, "address", "the same address as on line 2"},
+        {2, Column::Address, RowFault::SameAddress, "", {11}},
+        {3, Column::Mac, RowFault::NotMac},
+        {4, Column::Address, RowFault::NotAddress, "10.0.0.300"},
+        {5, Column::Dhcp, RowFault::NotOnOff, "maybe"},
+        {6, Column::Location, RowFault::NotWindows1252},
+        {7, Column::Mac, RowFault::NoMac},
+        {8, std::nullopt, RowFault::TooManyCells},
+        {9, Column::Mac, RowFault::SamePrinter, "", {10}},
+        {10, Column::Mac, RowFault::SamePrinter, "", {9}},
+        {11, Column::Address, RowFault::SameAddress, "", {2}},
     };
     EXPECT_EQ(plan.refused, expected);
 }
 
 TEST(ReadPlanTest, RefusesTextsLongerThanAPrinterKeeps)
 {
-    const Plan plan = readPlan("mac,administrator\n0026AB000001," + std::string(kLongestText + 1, 'a') + "\n");
+    const Plan plan = readWhole("mac,administrator\n0026AB000001," + std::string(kLongestText + 1, 'a') + "\n");
     ASSERT_EQ(plan.refused.size(), 1u);
-    EXPECT_EQ(plan.refused[0].column, "administrator");
+    EXPECT_EQ(plan.refused[0].column, Column::Administrator);
+    EXPECT_EQ(plan.refused[0].reason, RowFault::TooLong);
 }
 
-TEST(ReadPlanTest, RefusesAHeaderWithoutMac)
+TEST(ReadPlanTest, RefusesAFileWithoutHeaderOrMacOrNotCsv)
 {
-    EXPECT_THROW(readPlan("address,location\n10.0.0.1,x\n"), CsvError);
-    EXPECT_THROW(readPlan(""), CsvError);
+    const auto refusal = [](std::string_view text) {
+        const auto read = readPlan(text);
+        return std::holds_alternative<CsvError>(read) ? std::optional(std::get<CsvError>(read)) : std::nullopt;
+    };
+    EXPECT_EQ(refusal("address,location\n10.0.0.1,x\n"), (CsvError{1, CsvFault::NoMacColumn}));
+    EXPECT_EQ(refusal(""), (CsvError{1, CsvFault::NoHeader}));
+    EXPECT_EQ(refusal("\n\nmac,\"open\n"), (CsvError{3, CsvFault::QuoteNeverClosed}));
 }
 
 } // namespace
