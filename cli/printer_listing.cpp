@@ -3,6 +3,7 @@
 #include "json_lines.h"
 
 #include "discovery/record_fields.h"
+#include "rollout/csv_records.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
@@ -57,10 +58,7 @@ std::string csvValue(const discovery::RecordField& field)
 {
     if (field.type != discovery::FieldType::PrinterText)
         return csvField(field.value);
-    std::string text = cp1252::toUtf8(field.value);
-    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos)
-        text.insert(text.begin(), kFormulaGuard);
-    return csvField(text);
+    return csvField(rollout::guardedCell(cp1252::toUtf8(field.value)));
 }
 
 } // namespace

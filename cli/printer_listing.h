@@ -37,9 +37,6 @@ std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMar
 /// break, quotes doubled.
 std::string csvField(const std::string& utf8);
 
-/// The ' that keeps a spreadsheet from reading a printer's text as a formula.
-inline constexpr char kFormulaGuard = '\'';
-
 /// A printer's line of listingText, without the line feed.
 std::string printerLine(const TPrinterInfo& printer);
 

@@ -69,4 +69,34 @@ std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, st
     return records;
 }
 
+namespace {
+
+constexpr char kFormulaGuard = '\'';
+// What makes a spreadsheet compute a cell, or turn it into something else.
+constexpr std::string_view kFormulaLeaders = "=+-@\t\r";
+
+// The guard is needed after any 's the text has of its own too: otherwise a
+// text "'=x" would read back as "=x".
+bool computedBySpreadsheets(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(kFormulaGuard);
+    return start != std::string_view::npos && kFormulaLeaders.find(text[start]) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string guardedCell(std::string text)
+{
+    if (computedBySpreadsheets(text))
+        text.insert(text.begin(), kFormulaGuard);
+    return text;
+}
+
+std::string unguardedCell(std::string cell)
+{
+    if (!cell.empty() && cell.front() == kFormulaGuard && computedBySpreadsheets(std::string_view(cell).substr(1)))
+        cell.erase(0, 1);
+    return cell;
+}
+
 } // namespace receiptnet::rollout

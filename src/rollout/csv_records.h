@@ -47,4 +47,14 @@ struct CsvError {
 std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, std::size_t maxRecords,
                                                        std::size_t maxFields, std::size_t maxField);
 
+/// A printer text as an inventory cell: with a ' before it when a
+/// spreadsheet would compute it (it starts, after any 's of its own, with
+/// =, +, -, @, a tab or a CR), so that spreadsheets show it as text and
+/// unguardedCell gives it back exactly.
+std::string guardedCell(std::string text);
+
+/// The printer text an inventory cell holds: guardedCell's ' taken off, a
+/// cell that was never guarded left as it is.
+std::string unguardedCell(std::string cell);
+
 } // namespace receiptnet::rollout

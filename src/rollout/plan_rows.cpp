@@ -34,9 +34,6 @@ constexpr std::array<ColumnName, 12> kColumnNames{{
     {"subnetmask", Column::Mask},
 }};
 
-// The ' that the inventory puts before a printer text a spreadsheet would compute.
-constexpr char kFormulaGuard = '\'';
-
 std::string lower(std::string_view text)
 {
     std::string out(text);
@@ -83,8 +80,7 @@ bool switchCell(const std::string& cell)
 
 ByteString textCell(std::string cell)
 {
-    if (cell.size() > 1 && cell[0] == kFormulaGuard && std::string_view("=+-@").find(cell[1]) != std::string_view::npos)
-        cell.erase(0, 1);
+    cell = unguardedCell(std::move(cell));
     ByteString bytes = cp1252::fromUtf8(cell);
     if (cp1252::toUtf8(bytes) != cell)
         throw CellRefused{RowFault::NotWindows1252};

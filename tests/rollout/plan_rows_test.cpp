@@ -140,3 +140,38 @@ TEST(ReadPlanTest, RefusesAFileWithoutHeaderOrMacOrNotCsv)
 
 } // namespace
 } // namespace receiptnet::rollout
+
+namespace receiptnet::rollout {
+namespace {
+
+struct SpreadsheetCell {
+    const char* name;
+    const char* text;
+    const char* cell; // as the inventory writes it
+};
+
+class SpreadsheetCellTest : public ::testing::TestWithParam<SpreadsheetCell> {};
+
+// Whatever a spreadsheet would compute is written behind a ', and every
+// printer text reads back from its cell exactly, so that an inventory used
+// unedited as a plan changes nothing.
+TEST_P(SpreadsheetCellTest, IsGuardedWhereASpreadsheetWouldComputeItAndReadsBackExactly)
+{
+    const SpreadsheetCell& c = GetParam();
+    EXPECT_EQ(guardedCell(c.text), c.cell);
+    EXPECT_EQ(unguardedCell(c.cell), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SpreadsheetCellTest,
+    ::testing::Values(SpreadsheetCell{"Equals", "=SUM(A1)", "'=SUM(A1)"}, SpreadsheetCell{"Plus", "+33 1", "'+33 1"},
+                      SpreadsheetCell{"Minus", "-cave", "'-cave"}, SpreadsheetCell{"At", "@caisse", "'@caisse"},
+                      SpreadsheetCell{"Tab", "\tx", "'\tx"}, SpreadsheetCell{"CarriageReturn", "\rx", "'\rx"},
+                      SpreadsheetCell{"OwnQuoteBeforeAFormula", "'=x", "''=x"},
+                      SpreadsheetCell{"OwnQuoteAlone", "'Caisse", "'Caisse"},
+                      SpreadsheetCell{"Plain", "Caisse 3", "Caisse 3"}, SpreadsheetCell{"Empty", "", ""},
+                      SpreadsheetCell{"FormulaLaterInTheText", "Caisse =1", "Caisse =1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace receiptnet::rollout
