@@ -19,6 +19,7 @@
 #include "protocol/configuration_sequence.h"
 #include "protocol/datagram_builder.h"
 #include "protocol/ip_flags.h"
+#include "protocol/printer_text.h"
 #include "protocol/received_datagram.h"
 #include "protocol/reply_effects.h"
 #include "protocol/reply_handler.h"
@@ -85,7 +86,7 @@ struct ConfigureOptions {
                                "ADDR"};
     QCommandLineOption interfaceAddress{
         "interface", "Local IPv4 address to talk from (default: all interfaces, the system picks).", "ADDR"};
-    QCommandLineOption location{"location", "New location text (at most 256 bytes are sent).", "TEXT"};
+    QCommandLineOption location{"location", "New location text (Windows-1252, at most 256 bytes; anything else is refused).", "TEXT"};
     QCommandLineOption administrator{"administrator", "New administrator text.", "TEXT"};
     QCommandLineOption dhcp{"dhcp", "DHCP on or off.", "on|off"};
     QCommandLineOption apipa{"apipa", "APIPA on or off (only taken with DHCP on).", "on|off"};
@@ -111,8 +112,8 @@ struct ConfigureRequest {
     std::string printer;
     std::string local;
     net::ConfigurationTiming timing;
-    std::optional<std::string> location{}; // UTF-8, as typed
-    std::optional<std::string> administrator{};
+    std::optional<ByteString> location{}; // Windows-1252, as the printer will store it
+    std::optional<ByteString> administrator{};
     std::optional<bool> dhcp{};
     std::optional<bool> apipa{};
     std::optional<bool> ping{};
@@ -137,6 +138,24 @@ std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOp
     return value == "on";
 }
 
+// A text option as the printer will store it; throws std::invalid_argument
+// when it cannot store it whole, as plans refuse the same cell.
+std::optional<ByteString> printerTextOption(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    const auto given = parser.isSet(option) ? std::optional(parser.value(option).toStdString()) : std::nullopt;
+    if (!given)
+        return std::nullopt;
+    auto text = protocol::printerText(*given);
+    if (const auto* fault = std::get_if<protocol::TextFault>(&text)) {
+        const std::string name = "--" + option.names().front().toStdString();
+        throw std::invalid_argument(*fault == protocol::TextFault::TooLong
+                                        ? name + " is longer than " + std::to_string(protocol::kLongestPrinterText)
+                                              + " bytes"
+                                        : name + " holds a character the printer cannot store (Windows-1252)");
+    }
+    return std::get<ByteString>(std::move(text));
+}
+
 // The request the options make; throws std::invalid_argument saying which is wrong.
 ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOptions& options)
 {
@@ -154,8 +173,8 @@ ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOp
     request.ping = onOff(parser, options.ping, validSwitches);
     if (!validSwitches)
         throw std::invalid_argument("--dhcp, --apipa and --ping take on or off");
-    request.location = given(parser, options.location);
-    request.administrator = given(parser, options.administrator);
+    request.location = printerTextOption(parser, options.location);
+    request.administrator = printerTextOption(parser, options.administrator);
     request.ip = given(parser, options.ip);
     request.mask = given(parser, options.mask);
     request.gateway = given(parser, options.gateway);
@@ -170,10 +189,8 @@ ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOp
 PrinterSettings editedSettings(const TPrinterInfo& record, const ConfigureRequest& request)
 {
     PrinterSettings edited = record;
-    if (request.location)
-        edited.Location = cp1252::fromUtf8(*request.location);
-    if (request.administrator)
-        edited.Administrator = cp1252::fromUtf8(*request.administrator);
+    edited.Location = request.location.value_or(edited.Location);
+    edited.Administrator = request.administrator.value_or(edited.Administrator);
     const protocol::IpFlagMarks shown = protocol::ipFlagMarks(record.IPFlags);
     edited.IPFlags = protocol::composeIpFlags(request.dhcp.value_or(shown.dhcp), request.apipa.value_or(shown.apipa),
                                               request.ping.value_or(shown.ping));

@@ -1,5 +1,7 @@
 #include "plan_words.h"
 
+#include "protocol/printer_text.h"
+
 namespace receiptnet::cli {
 namespace {
 
@@ -42,7 +44,7 @@ std::string rowRefusalWords(const rollout::RowRefusal& refusal)
     case RowFault::NotAddress: return quoted(refusal.cell) + " cannot be read as an IPv4 address";
     case RowFault::NotOnOff: return quoted(refusal.cell) + " is neither on nor off";
     case RowFault::NotWindows1252: return "holds a character the printer cannot store (Windows-1252)";
-    case RowFault::TooLong: return "longer than " + std::to_string(rollout::kLongestText) + " bytes";
+    case RowFault::TooLong: return "longer than " + std::to_string(protocol::kLongestPrinterText) + " bytes";
     case RowFault::TooManyCells: return "more cells than the header has columns";
     case RowFault::NoMac: return "empty: the row names no printer";
     case RowFault::SamePrinter: return "the same printer as on line " + lineList(refusal.lines);

@@ -20,7 +20,9 @@ constexpr std::array<AddressEdit, 3> kAddressEdits{{
     {&PrinterSettings::Gateway, RefusedField::Gateway},
 }};
 
-bool tcpIpDiffers(const PrinterSettings& held, const PrinterSettings& edited)
+} // namespace
+
+bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited)
 {
     if (edited.IPFlags != held.IPFlags)
         return true;
@@ -29,8 +31,6 @@ bool tcpIpDiffers(const PrinterSettings& held, const PrinterSettings& edited)
             return true;
     return false;
 }
-
-} // namespace
 
 std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const PrinterSettings& edited)
 {
@@ -47,7 +47,7 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
         changes.push_back(buildLocationSet(edited.Location));
     if (edited.Administrator != printer.Administrator)
         changes.push_back(buildAdministratorSet(edited.Administrator));
-    if (tcpIpDiffers(printer, edited)) {
+    if (tcpIpSetSent(printer, edited)) {
         const auto mac = macFromHex(printer.MACAddress);
         if (!mac)
             return ChangesRefused{RefusedField::MACAddress, RefusalReason::UnknownMAC};

@@ -41,6 +41,10 @@ struct ChangesRefused {
 /// present only when its group differs from the record.
 using ChangeList = std::vector<ByteString>;
 
+/// Whether the edits change the TCP/IP group (flags, address, mask, gateway,
+/// compared as typed), so that buildChanges sends a TCP/IP set.
+bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited);
+
 /// Compares the edits with the record as it is now and builds the changes,
 /// or refuses: an address, mask or gateway that cannot be read would send
 /// the parser's failure value, and a TCP/IP set for a printer without a

@@ -1,6 +1,7 @@
 #include "rollout/plan_rows.h"
 
 #include "protocol/configuration_changes.h"
+#include "protocol/printer_text.h"
 #include "protocol/field_codec.h"
 #include "text/cp1252.h"
 #include "text/ipv4_text.h"
@@ -80,13 +81,10 @@ bool switchCell(const std::string& cell)
 
 ByteString textCell(std::string cell)
 {
-    cell = unguardedCell(std::move(cell));
-    ByteString bytes = cp1252::fromUtf8(cell);
-    if (cp1252::toUtf8(bytes) != cell)
-        throw CellRefused{RowFault::NotWindows1252};
-    if (bytes.size() > kLongestText)
-        throw CellRefused{RowFault::TooLong};
-    return bytes;
+    auto text = protocol::printerText(unguardedCell(std::move(cell)));
+    if (const auto* fault = std::get_if<protocol::TextFault>(&text))
+        throw CellRefused{*fault == protocol::TextFault::TooLong ? RowFault::TooLong : RowFault::NotWindows1252};
+    return std::get<ByteString>(std::move(text));
 }
 
 void setCell(PlanRow& row, Column column, const std::string& cell)

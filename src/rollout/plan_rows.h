@@ -40,7 +40,7 @@ enum class RowFault {
     NotAddress,      // the cell cannot be read as an IPv4 address
     NotOnOff,        // the cell is neither on nor off
     NotWindows1252,  // a character the printer cannot store
-    TooLong,         // more than kLongestText bytes
+    TooLong,         // more than protocol::kLongestPrinterText bytes
     TooManyCells,    // more cells than the header has columns
     NoMac,           // the MAC cell is empty
     SamePrinter,     // other rows name the same MAC address: see lines
@@ -70,9 +70,8 @@ inline constexpr std::size_t kMostPlanRows = 65536;
 /// Cells in a row at most: far more than a plan's columns and the rest of an
 /// inventory from `discover --csv`.
 inline constexpr std::size_t kMostCells = 256;
-/// The longest cell read; printer texts are refused beyond kLongestText bytes.
+/// The longest cell read.
 inline constexpr std::size_t kLongestCell = 4096;
-inline constexpr std::size_t kLongestText = 256;
 
 /// Reads a plan: a header line naming the columns (case ignored): MAC or
 /// MACAddress, and any of address (IPAddress), mask (SubnetMask), gateway,

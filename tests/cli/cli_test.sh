@@ -156,6 +156,21 @@ check "saying so" grep -qx 'Moved 127.0.0.61 to 127.0.0.62 (TCP/IP); it did not 
 check "new TCP/IP settings at the same address are configured, not moved" \
   grep -qx 'Configured 127.0.0.2 (TCP/IP); it answers there with the settings asked for.' "$work/out"
 
+# Texts the printer cannot store whole are refused before anything is sent,
+# as a plan refuses the same cells. One row each: option | the message.
+while IFS='|' read -r option text message; do
+  "$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 "$option" "$text" >"$work/out" 2>"$work/err"
+  got=$?
+  check "configure $option with ${message%% *}...: exit 2 ($got)" test "$got" -eq 2
+  check "saying '$message'" grep -qx "receiptnet-cli configure: $option $message" "$work/err"
+done <<EOF_ROWS
+--location|Kasse 日本|holds a character the printer cannot store (Windows-1252)
+--administrator|✓ check|holds a character the printer cannot store (Windows-1252)
+--administrator|$(head -c 257 /dev/zero | tr '\0' 'a')|is longer than 256 bytes
+EOF_ROWS
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location "Caisse é €" >"$work/out" 2>"$work/err"
+check "a text Windows-1252 holds is configured" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"
+
 # Each printer answers the probe a million times: replies come faster than
 # they are handled for far longer than the wait.
 restart_printers --probe-answers 1000000

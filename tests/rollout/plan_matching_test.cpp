@@ -107,3 +107,21 @@ TEST_F(PlanMatchingTest, RowsAreMatchedInTheFilesOrder)
 
 } // namespace
 } // namespace receiptnet::rollout
+
+namespace receiptnet::rollout {
+namespace {
+
+// A printer answering at .50 whose settings name .52 (a move whose closing
+// acknowledgement was lost): a new location sends no TCP/IP set, so it
+// moves nowhere, and .52 being another printer's address refuses nothing.
+TEST_F(PlanMatchingTest, OnlyATcpIpSetMovesAPrinter)
+{
+    printers.at(0).IPAddress = "192.168.1.52";
+    const RowPlan plan = matched({.mac = "001122AABBC0", .location = "Comptoir"});
+    EXPECT_EQ(plan.verdict, Verdict::Configure);
+    EXPECT_FALSE(plan.newAddress);
+    EXPECT_EQ(plan.changes.size(), 1u);
+}
+
+} // namespace
+} // namespace receiptnet::rollout

@@ -1,5 +1,6 @@
 #include "rollout/csv_records.h"
 #include "rollout/plan_rows.h"
+#include "protocol/printer_text.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
 
 TEST(ReadPlanTest, RefusesTextsLongerThanAPrinterKeeps)
 {
-    const Plan plan = readWhole("mac,administrator\n0026AB000001," + std::string(kLongestText + 1, 'a') + "\n");
+    const Plan plan = readWhole("mac,administrator\n0026AB000001," + std::string(protocol::kLongestPrinterText + 1, 'a') + "\n");
     ASSERT_EQ(plan.refused.size(), 1u);
     EXPECT_EQ(plan.refused[0].column, Column::Administrator);
     EXPECT_EQ(plan.refused[0].reason, RowFault::TooLong);
