@@ -432,7 +432,9 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kCodeTable, "character code table", 1, nullptr, codeTable},
     {cmd::kInternationalSet, "international character set", 1, nullptr, internationalSet},
     {cmd::kPrintColour, "print colour", 1, nullptr, nothingOnPaper},
-    {cmd::kItalic, "italic (a command of other printer families)", 1, nullptr, kNoted},
+    // Italic in other printer families; this one has no such command and
+    // reads it as a pair, so the byte after it is data again.
+    {cmd::kItalic, "italic (a command of other printer families)", 0, nullptr, kNoted},
     // Pictures.
     {cmd::kRasterImage, "raster image", 0, rasterLength, rasterImage},
     {cmd::kBitImage, "bit image", 0, bitImageLength, bitImage},

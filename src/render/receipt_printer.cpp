@@ -72,11 +72,20 @@ void ReceiptPrinter::initialize()
 
 void ReceiptPrinter::note(std::string text)
 {
+    // The same note again (an italic command on every line, a drawer kicked
+    // twice) is counted on the first: one note a line would break up what
+    // the lines draw together, a box or a column picture.
+    if (const auto seen = noteIndex_.find(text); seen != noteIndex_.end()) {
+        ++noteRepeats_[seen->second];
+        return;
+    }
     if (notes_.size() > kMaxNotes)
         return;
     if (notes_.size() == kMaxNotes)
         text = "more than " + std::to_string(kMaxNotes) + " notes: the rest are left out";
     annotate(text);
+    noteIndex_.emplace(text, notes_.size());
+    noteRepeats_.push_back(0);
     notes_.push_back({offset_, std::move(text)});
 }
 
@@ -425,6 +434,9 @@ DrawnReceipt ReceiptPrinter::finish()
 {
     if (!line_.empty() && !stopped_)
         note(std::to_string(line_.size()) + " characters wait in the printer for a line feed: not printed yet");
+    for (std::size_t i = 0; i < noteRepeats_.size(); ++i)
+        if (noteRepeats_[i] > 0)
+            notes_[i].text += " (" + std::to_string(noteRepeats_[i] + 1) + " times)";
     return {std::move(paper_), std::move(notes_)};
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace receiptnet::render {
@@ -31,7 +32,8 @@ public:
 
     /// The offset in the job of the command about to run, for the notes.
     void beginCommand(std::size_t offset) { offset_ = offset; }
-    /// Records a note at the current command and writes it on the paper.
+    /// Records a note at the current command and writes it on the paper; the
+    /// same text again only counts, and the count is added at the end.
     void note(std::string text);
     /// Notes why, and ends the rendering.
     void stop(std::string text);
@@ -127,6 +129,8 @@ private:
 
     Paper paper_;
     std::vector<RenderNote> notes_;
+    std::unordered_map<std::string, std::size_t> noteIndex_; // each note's text, to its place in notes_
+    std::vector<std::size_t> noteRepeats_;                   // beside notes_: how often each came again
     std::size_t offset_ = 0;
     bool stopped_ = false;
     int y_ = 0; // the top of the next line on the paper

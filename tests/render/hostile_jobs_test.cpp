@@ -37,6 +37,15 @@ ByteString tallRaster(std::size_t rows)
     return job + ByteString(64 * rows, '\xAA');
 }
 
+// 128 pairs the printer does not know, each a note of its own.
+ByteString distinctUnknownPairs()
+{
+    ByteString job;
+    for (int second = 0x80; second <= 0xFF; ++second)
+        job += ByteString{'\x1B', char(second)};
+    return job;
+}
+
 class HostileJobsTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileJobsTest, NotesTheTroubleAndStaysBounded)
@@ -91,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessFeedsStopAtTwoMetres", ByteString("A\n\x1B\x33\xFF") + repeated("\x1B" "d\xFF", 10),
                     "the paper reached 2 m", 5, true},
         HostileCase{"TallRasterStopsAtTwoMetres", tallRaster(8000), "the paper reached 2 m", 2, true},
-        HostileCase{"JunkControlBytesNotesAreCapped", repeated("\x01", 5000), "more than 100 notes", 100, false}),
+        HostileCase{"RepeatedControlBytesAreOneCountedNote", repeated("\x01", 5000),
+                    "01: control byte ignored (5000 times)", 0, false},
+        HostileCase{"DistinctNotesAreCapped", distinctUnknownPairs(), "more than 100 notes", 200, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)
