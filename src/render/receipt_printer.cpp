@@ -7,7 +7,11 @@ namespace receiptnet::render {
 namespace {
 
 // 1/6 inch, the power-on line spacing.
-constexpr int kDefaultLineSpacing = 30;
+constexpr int kDefaultLineSpacing = Paper::kDotsPerInch / 6;
+// The 180-dpi models move the paper in half dots: their vertical motion unit
+// is 1/360 inch until GS P says otherwise, the horizontal one a dot.
+constexpr int kDefaultUnitsAcross = 180;
+constexpr int kDefaultUnitsDown = 360;
 // Power-on barcode settings: 162 dots high, 3-dot modules.
 constexpr int kDefaultBarcodeHeight = 162;
 constexpr int kDefaultBarcodeModule = 3;
@@ -55,6 +59,8 @@ void ReceiptPrinter::initialize()
     characterSpacing_ = 0;
     justification_ = Justification::Left;
     lineSpacing_ = kDefaultLineSpacing;
+    unitsAcross_ = kDefaultUnitsAcross;
+    unitsDown_ = kDefaultUnitsDown;
     leftMargin_ = 0;
     areaWidth_ = Paper::kWidth;
     tabColumns_.clear();
@@ -113,6 +119,12 @@ void ReceiptPrinter::setCharacterSize(int widthTimes, int heightTimes)
 void ReceiptPrinter::setDefaultLineSpacing()
 {
     lineSpacing_ = kDefaultLineSpacing;
+}
+
+void ReceiptPrinter::setMotionUnits(int across, int down)
+{
+    unitsAcross_ = across == 0 ? kDefaultUnitsAcross : across;
+    unitsDown_ = down == 0 ? kDefaultUnitsDown : down;
 }
 
 void ReceiptPrinter::setLeftMargin(int dots)

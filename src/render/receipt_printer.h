@@ -60,6 +60,13 @@ public:
     void setCharacterSpacing(int dots) { characterSpacing_ = dots; }
     void setJustification(Justification justification) { justification_ = justification; }
     void setLineSpacing(int dots) { lineSpacing_ = dots; }
+    /// GS P: motion units of 1/across and 1/down inch; 0 keeps the
+    /// printer's own. What is set already in units stays as it was set.
+    void setMotionUnits(int across, int down);
+    /// A distance in the current vertical or horizontal motion unit, as dots
+    /// (the mechanism moves by whole dots: fractions are dropped).
+    int dotsDown(int units) const { return units * Paper::kDotsPerInch / unitsDown_; }
+    int dotsAcross(int units) const { return units * Paper::kDotsPerInch / unitsAcross_; }
     void setDefaultLineSpacing();
     void setLeftMargin(int dots);
     void setPrintAreaWidth(int dots);
@@ -147,6 +154,8 @@ private:
     int characterSpacing_;
     Justification justification_;
     int lineSpacing_;
+    int unitsAcross_; // motion units an inch
+    int unitsDown_;
     int leftMargin_;
     int areaWidth_;
     std::vector<int> tabColumns_;
