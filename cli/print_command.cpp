@@ -9,6 +9,7 @@
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
+#include "render/symbol_cache.h"
 #include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
@@ -141,6 +142,20 @@ int runPrint(const QStringList& arguments)
     if (!validQrSize || qrSize < 1 || qrSize > 16 || (parser.isSet(qrSizeOption) && !parser.isSet(qrOption))) {
         std::fprintf(stderr, "receiptnet-cli print: --qr-size goes with --qr and needs a number from 1 to 16\n");
         return 2;
+    }
+
+    // The printer prints nothing for data no QR code holds, so such a job is
+    // refused here rather than sent.
+    if (parser.isSet(qrOption)) {
+        const std::string data = parser.value(qrOption).toStdString();
+        const auto encoded = data.empty() ? render::EncodedSymbol(std::string("no data"))
+                                          : render::encodeQrCode(data, printing::kQrCodeJobErrorCorrection,
+                                                                 render::kQrMaxVersion);
+        if (const auto* why = std::get_if<std::string>(&encoded)) {
+            std::fprintf(stderr, "receiptnet-cli print: --qr: no QR code holds these %zu bytes (%s)\n", data.size(),
+                         why->c_str());
+            return 2;
+        }
     }
 
     const printing::FixedPrintJobs fixed = fixedPrintJobs();

@@ -211,8 +211,6 @@ std::variant<SymbolMatrix, std::string> matrixFrom(std::variant<SymbolPointer, s
     return matrixOf(*std::get<SymbolPointer>(encoded));
 }
 
-constexpr int kQrMaxVersion = 40;
-
 } // namespace
 
 std::variant<SymbolMatrix, std::string> encodeQrCode(std::string_view data, int errorCorrection, int maxVersion)

@@ -399,6 +399,16 @@ void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
     }
 }
 
+std::shared_ptr<const EncodedSymbol> ReceiptPrinter::encodedSymbol(std::string_view settings, std::string_view data,
+                                                                   const std::function<EncodedSymbol()>& encode)
+{
+    auto symbol = symbolCache_.find(settings, data, encode);
+    if (!symbol)
+        note("2D symbol not drawn: this preview's budget of symbol work (" +
+             std::to_string(SymbolCache::kBudget / 1024) + " KiB of symbol data a receipt) is spent");
+    return symbol;
+}
+
 void ReceiptPrinter::matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what)
 {
     flushLine();

@@ -9,11 +9,14 @@
 #include "render/glyph_cache.h"
 #include "render/paper.h"
 #include "render/receipt_renderer.h"
+#include "render/symbol_cache.h"
 #include "render/symbol_settings.h"
 #include "text/code_tables.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,6 +99,10 @@ public:
     void barcode(Symbology symbology, std::string_view data);
     /// The 2D symbols' settings and stored data, which GS ( k reads and writes.
     SymbolSettings& symbols() { return symbols_; }
+    /// A 2D symbol encoded once per distinct data and settings; null, and
+    /// noted, once the receipt's budget of symbol work is spent.
+    std::shared_ptr<const EncodedSymbol> encodedSymbol(std::string_view settings, std::string_view data,
+                                                       const std::function<EncodedSymbol()>& encode);
     /// Prints a 2D symbol, each module `moduleWidth` dots across and
     /// `moduleHeight` down; `what` names it in a note when it cannot fit.
     void matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what);
@@ -163,6 +170,7 @@ private:
     bool upsideDown_;
     bool rotated_;
     SymbolSettings symbols_;
+    SymbolCache symbolCache_; // kept through ESC @: the budget is the receipt's
     int barcodeHeight_;
     int barcodeModule_;
     HriPosition hriPosition_;
