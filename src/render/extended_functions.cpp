@@ -26,8 +26,11 @@ constexpr int kPdf417MaxLevel = 8;
 void printQrCode(ReceiptPrinter& printer)
 {
     QrSettings& qr = printer.symbols().qr;
-    if (!qr.model2) {
-        printer.note("QR code not printed: only model 2 is drawn");
+    // zint encodes model 2 alone; the printer prints the others, so the
+    // note says what the preview leaves out, not what the paper will lack.
+    if (qr.model != QrModel::Two) {
+        printer.note(std::string(qr.model == QrModel::One ? "QR code model 1" : "micro QR code") +
+                     " not drawn: this preview draws model 2 only; the printer prints it");
         return;
     }
     if (qr.data.empty()) {
@@ -94,7 +97,9 @@ void qrFunction(ReceiptPrinter& printer, std::uint8_t fn, Bytes args)
     if (args.empty())
         return;
     if (fn == cmd::kQrModel) {
-        qr.model2 = args[0] == cmd::kQrModel2;
+        // n1 49, 50 or 51; the printer ignores the command for any other.
+        if (args[0] >= cmd::kQrModel1 && args[0] <= cmd::kQrModelMicro)
+            qr.model = QrModel(args[0] - cmd::kQrModel1);
     } else if (fn == cmd::kQrModuleSize) {
         if (args[0] >= 1 && args[0] <= 16)
             qr.moduleSize = args[0];

@@ -220,7 +220,10 @@ bool ReceiptPrinter::feedPaperTo(int rows)
         y_ = Paper::kMaxLength;
         const std::string text = "the paper reached 2 m (" + std::to_string(Paper::kMaxLength) +
                                  " dots): the rest of the job is not drawn";
-        notes_.push_back({offset_, text});
+        // Past the note that the rest are left out, the list says no more:
+        // the paper still shows why it ends.
+        if (notes_.size() <= kMaxNotes)
+            notes_.push_back({offset_, text});
         drawText(text.substr(0, Paper::kWidth / cellSize(Font::B).width), Font::B, 0,
                  Paper::kMaxLength - cellSize(Font::B).height, Ink::Note);
     }
@@ -316,7 +319,10 @@ void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow
                                  std::span<const std::uint8_t> data)
 {
     flushLine();
-    const int width = int(std::min<std::size_t>(bytesPerRow * 8 * std::size_t(scaleX), std::size_t(areaWidth_)));
+    const std::size_t fullWidth = bytesPerRow * 8 * std::size_t(scaleX);
+    if (fullWidth > std::size_t(areaWidth_) && rows > 0)
+        notePictureCut(fullWidth, areaWidth_);
+    const int width = int(std::min<std::size_t>(fullWidth, std::size_t(areaWidth_)));
     const int left = justified(width);
     // Only the bytes that land on the print area are looked at; the rest falls off.
     const std::size_t bytesShown = std::min(bytesPerRow, std::size_t(areaWidth_ / (8 * scaleX) + 1));
@@ -335,12 +341,20 @@ void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow
     }
 }
 
+void ReceiptPrinter::notePictureCut(std::size_t width, int room)
+{
+    note("picture cut at the print area's edge: " + std::to_string(width) + " dots wide, " +
+         std::to_string(std::max(room, 0)) + " dots of room; the printer drops the rest too");
+}
+
 void ReceiptPrinter::bitImage(int scaleX, int scaleY, int dotsPerColumn, std::span<const std::uint8_t> data)
 {
     const std::size_t bytesPerColumn = std::size_t(dotsPerColumn / 8);
     const std::size_t columns = data.size() / bytesPerColumn;
     // What would run past the print area is dropped by the printer.
     const std::size_t shown = std::min(columns, std::size_t(std::max(areaWidth_ - x_, 0) / scaleX));
+    if (shown < columns)
+        notePictureCut(columns * std::size_t(scaleX), areaWidth_ - x_);
     Glyph picture{int(shown), dotsPerColumn, std::vector<std::uint8_t>(shown * std::size_t(dotsPerColumn))};
     for (std::size_t column = 0; column < shown; ++column)
         for (int y = 0; y < dotsPerColumn; ++y)

@@ -140,6 +140,7 @@ private:
     bool feedPaperTo(int rows);
     void drawText(std::string_view text, Font font, int left, int top, Ink ink);
     void annotate(const std::string& text);
+    void notePictureCut(std::size_t width, int room);
 
     Paper paper_;
     std::vector<RenderNote> notes_;

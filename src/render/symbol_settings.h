@@ -10,15 +10,19 @@
 #include "render/symbol_cache.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace receiptnet::render {
 
+/// GS ( k function 165's models: TM printers print all three.
+enum class QrModel : std::uint8_t { One, Two, Micro };
+
 struct QrSettings {
     int moduleSize = 3;      ///< dots a module, 1..16
     int errorCorrection = 0; ///< 0..3: L, M, Q, H
-    bool model2 = true;      ///< model 1 and micro QR are not drawn
+    QrModel model = QrModel::Two; ///< only model 2 is drawn
     std::string data;
     std::shared_ptr<const EncodedSymbol> encoded;
     int encodedMaxVersion = 0; ///< the largest version the print area took when it was encoded

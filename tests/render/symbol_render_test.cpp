@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                       QrCase{"Version40", std::string(2900, 'x'), 2, '0'}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A model the printer does not have is ignored, and model 2 stays.
+TEST(SymbolRenderTest, QrModelOutOfRangeLeavesModelTwo)
+{
+    const auto receipt = renderReceipt(symbolFunction(49, 65, ByteString("4\0", 2)) +
+                                       symbolFunction(49, 80, "0Merci!") + symbolFunction(49, 81, "0"));
+    EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
+    EXPECT_EQ(decodeBarcode(receipt.picture), "Merci!");
+}
+
 TEST(SymbolRenderTest, Pdf417IsZintsRowsScaledToTheModule)
 {
     // 3-dot modules, rows 4 modules high, 4 data columns, level 2.
