@@ -148,12 +148,11 @@ int runPrint(const QStringList& arguments)
     // refused here rather than sent.
     if (parser.isSet(qrOption)) {
         const std::string data = parser.value(qrOption).toStdString();
-        const auto encoded = data.empty() ? render::EncodedSymbol(std::string("no data"))
-                                          : render::encodeQrCode(data, printing::kQrCodeJobErrorCorrection,
-                                                                 render::kQrMaxVersion);
+        const auto encoded =
+            render::encodeQrCode(data, printing::kQrCodeJobErrorCorrection, render::kQrMaxVersion);
         if (const auto* why = std::get_if<std::string>(&encoded)) {
-            std::fprintf(stderr, "receiptnet-cli print: --qr: no QR code holds these %zu bytes (%s)\n", data.size(),
-                         why->c_str());
+            std::fprintf(stderr, "receiptnet-cli print: --qr: no QR code holds these %zu bytes of text (%s)\n",
+                         data.size(), why->c_str());
             return 2;
         }
     }
