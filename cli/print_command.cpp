@@ -10,6 +10,7 @@
 #include "net/print_job_sender.h"
 #include "printing/bmp_reader.h"
 #include "printing/print_jobs.h"
+#include "render/symbol_cache.h"
 #include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
@@ -132,6 +133,15 @@ PrintRequest readRequest(const QCommandLineParser& parser, const PrintOptions& o
     if (!validQrSize || request.qrSize < 1 || request.qrSize > 16
         || (parser.isSet(options.qrSize) && !parser.isSet(options.qr)))
         throw std::invalid_argument("--qr-size goes with --qr and needs a number from 1 to 16");
+    // The printer prints nothing for data no QR code holds, so such a job is
+    // refused here rather than sent.
+    if (parser.isSet(options.qr)) {
+        const std::string data = parser.value(options.qr).toStdString();
+        const auto encoded = render::encodeQrCode(data, printing::kQrCodeJobErrorCorrection, render::kQrMaxVersion);
+        if (const auto* why = std::get_if<std::string>(&encoded))
+            throw std::invalid_argument("--qr: no QR code holds these " + std::to_string(data.size())
+                                        + " bytes of text (" + *why + ")");
+    }
     return request;
 }
 

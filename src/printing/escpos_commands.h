@@ -166,7 +166,7 @@ inline constexpr std::uint8_t kQrModel = 65, kQrModuleSize = 67, kQrErrorCorrect
 inline constexpr std::uint8_t kPdf417Columns = 65, kPdf417Rows = 66, kPdf417ModuleWidth = 67, kPdf417RowHeight = 68,
                               kPdf417ErrorCorrection = 69, kPdf417Options = 70;
 inline constexpr std::uint8_t kSymbolStore = 80, kSymbolPrint = 81, kSymbolSelect = 48;
-inline constexpr std::uint8_t kQrModel2 = 50, kQrErrorLevelL = 48;
+inline constexpr std::uint8_t kQrModel1 = 49, kQrModel2 = 50, kQrModelMicro = 51, kQrErrorLevelL = 48;
 // GS ( L and GS 8 L: raster graphics into the print buffer, then printed.
 inline constexpr std::uint8_t kGraphicsStoreRaster = 112, kGraphicsPrintBuffer = 50, kGraphicsPrintNv = 69,
                               kGraphicsPrintDownloaded = 85;

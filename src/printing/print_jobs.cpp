@@ -90,7 +90,7 @@ ByteString qrCodeJob(std::string_view data, int moduleSize)
     const std::string store(1, char(cmd::kSymbolSelect));
     return symbolFunction(cmd::kQrModel, std::string{char(cmd::kQrModel2), '\0'}) +
            symbolFunction(cmd::kQrModuleSize, std::string(1, char(moduleSize))) +
-           symbolFunction(cmd::kQrErrorCorrection, std::string(1, char(cmd::kQrErrorLevelL + 1))) +
+           symbolFunction(cmd::kQrErrorCorrection, std::string(1, char(cmd::kQrErrorLevelL + kQrCodeJobErrorCorrection))) +
            symbolFunction(cmd::kSymbolStore, store + std::string(data)) + symbolFunction(cmd::kSymbolPrint, store) +
            std::string(cmd::kLineFeed);
 }

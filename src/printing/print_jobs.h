@@ -32,6 +32,10 @@ ByteString BarcodeCommand(std::u16string_view text);
 /// std::invalid_argument.
 ByteString qrCodeJob(std::string_view data, int moduleSize);
 
+/// qrCodeJob's error correction level, 0..3 for L, M, Q, H: M, which a
+/// receipt's crease or smudge does not defeat.
+inline constexpr int kQrCodeJobErrorCorrection = 1;
+
 /// The plain text job for memo text: every line break (LF, CR LF or a lone
 /// CR) becomes CR LF, every other character one Windows-1252 byte ("?" if the
 /// code page lacks it). No break is added after the last line.

@@ -121,7 +121,7 @@ std::variant<std::string, std::string> prepare(Symbology symbology, std::string_
     // reads back as the same characters.
     options.symbology = BARCODE_CODE128;
     if (data.size() < 2 || data[0] != '{' || (data[1] != 'A' && data[1] != 'B' && data[1] != 'C'))
-        return refuse("CODE128 data starts with {A, {B or {C");
+        return refuse("CODE128 data must start with {A, {B or {C, the code set; this data does not");
     char set = data[1];
     std::string text;
     for (std::size_t i = 2; i < data.size(); ++i) {
@@ -210,8 +210,6 @@ std::variant<SymbolMatrix, std::string> matrixFrom(std::variant<SymbolPointer, s
         return std::move(*why);
     return matrixOf(*std::get<SymbolPointer>(encoded));
 }
-
-constexpr int kQrMaxVersion = 40;
 
 } // namespace
 

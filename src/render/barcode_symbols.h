@@ -43,6 +43,9 @@ struct SymbolMatrix {
     bool at(int x, int y) const { return dark[std::size_t(y) * std::size_t(columns) + std::size_t(x)] != 0; }
 };
 
+/// The largest QR code: version 40, 177 modules square.
+inline constexpr int kQrMaxVersion = 40;
+
 /// QR Code model 2 at error correction level 0..3 (L, M, Q, H), the
 /// smallest version that holds the data but no larger than `maxVersion`
 /// (1..40), which is how many modules the print area can take.

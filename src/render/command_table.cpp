@@ -359,7 +359,7 @@ void barcode(R printer, P p)
 
 void cut(R printer, P p)
 {
-    printer.cut(p.bytes.size() > 1 ? p[1] : 0);
+    printer.cut(p.bytes.size() > 1 ? printer.dotsDown(p[1]) : 0);
 }
 
 void pulse(R printer, P p)
@@ -417,22 +417,28 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kFont, "character font", 1, nullptr, font},
     {cmd::kCharacterSize, "character size", 1, nullptr,
      [](R r, P p) { r.setCharacterSize((p[0] >> 4) + 1, (p[0] & 0x0F) + 1); }},
-    {cmd::kCharacterSpacing, "character spacing", 1, nullptr, [](R r, P p) { r.setCharacterSpacing(p[0]); }},
+    {cmd::kCharacterSpacing, "character spacing", 1, nullptr, [](R r, P p) { r.setCharacterSpacing(r.dotsAcross(p[0])); }},
     {cmd::kJustification, "justification", 1, nullptr, justification},
     {cmd::kDefaultLineSpacing, "default line spacing", 0, nullptr, [](R r, P) { r.setDefaultLineSpacing(); }},
-    {cmd::kLineSpacing, "line spacing", 1, nullptr, [](R r, P p) { r.setLineSpacing(p[0]); }},
+    {cmd::kLineSpacing, "line spacing", 1, nullptr, [](R r, P p) { r.setLineSpacing(r.dotsDown(p[0])); }},
+    {cmd::kMotionUnits, "motion units", 2, nullptr, [](R r, P p) { r.setMotionUnits(p[0], p[1]); }},
     {cmd::kFeedLines, "print and feed lines", 1, nullptr, [](R r, P p) { r.printAndFeedLines(p[0]); }},
-    {cmd::kFeedDots, "print and feed", 1, nullptr, [](R r, P p) { r.printAndFeed(p[0]); }},
-    {cmd::kLeftMargin, "left margin", 2, nullptr, [](R r, P p) { r.setLeftMargin(int(p.word(0))); }},
-    {cmd::kPrintAreaWidth, "print area width", 2, nullptr, [](R r, P p) { r.setPrintAreaWidth(int(p.word(0))); }},
-    {cmd::kAbsolutePosition, "absolute position", 2, nullptr, [](R r, P p) { r.setAbsolutePosition(int(p.word(0))); }},
-    {cmd::kRelativePosition, "relative position", 2, nullptr, [](R r, P p) { r.moveBy(std::int16_t(p.word(0))); }},
+    {cmd::kFeedDots, "print and feed", 1, nullptr, [](R r, P p) { r.printAndFeed(r.dotsDown(p[0])); }},
+    {cmd::kLeftMargin, "left margin", 2, nullptr, [](R r, P p) { r.setLeftMargin(r.dotsAcross(int(p.word(0)))); }},
+    {cmd::kPrintAreaWidth, "print area width", 2, nullptr,
+     [](R r, P p) { r.setPrintAreaWidth(r.dotsAcross(int(p.word(0)))); }},
+    {cmd::kAbsolutePosition, "absolute position", 2, nullptr,
+     [](R r, P p) { r.setAbsolutePosition(r.dotsAcross(int(p.word(0)))); }},
+    {cmd::kRelativePosition, "relative position", 2, nullptr,
+     [](R r, P p) { r.moveBy(r.dotsAcross(std::int16_t(p.word(0)))); }},
     {cmd::kStartOfLine, "print position to the start of the line", 1, nullptr, nothingOnPaper},
     {cmd::kTabPositions, "tab positions", 0, tabLength, tabPositions},
     {cmd::kCodeTable, "character code table", 1, nullptr, codeTable},
     {cmd::kInternationalSet, "international character set", 1, nullptr, internationalSet},
     {cmd::kPrintColour, "print colour", 1, nullptr, nothingOnPaper},
-    {cmd::kItalic, "italic (a command of other printer families)", 1, nullptr, kNoted},
+    // Italic in other printer families; this one has no such command and
+    // reads it as a pair, so the byte after it is data again.
+    {cmd::kItalic, "italic (a command of other printer families)", 0, nullptr, kNoted},
     // Pictures.
     {cmd::kRasterImage, "raster image", 0, rasterLength, rasterImage},
     {cmd::kBitImage, "bit image", 0, bitImageLength, bitImage},
@@ -478,7 +484,6 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kUnidirectional, "unidirectional printing", 1, nullptr, nothingOnPaper},
     {cmd::kSmoothing, "smoothing", 1, nullptr, nothingOnPaper},
     {cmd::kHeadControl, "head control", 1, nullptr, nothingOnPaper},
-    {cmd::kMotionUnits, "motion units", 2, nullptr, nothingOnPaper},
     {cmd::kOnlineRecoveryWait, "online recovery wait", 2, nullptr, nothingOnPaper},
     {cmd::kInitMaintenanceCounter, "initialize maintenance counter", 3, nullptr, nothingOnPaper},
     {cmd::kMaintenanceCounter, "maintenance counter", 3, nullptr, nothingOnPaper},

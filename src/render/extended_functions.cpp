@@ -25,9 +25,12 @@ constexpr int kPdf417MaxLevel = 8;
 
 void printQrCode(ReceiptPrinter& printer)
 {
-    const QrSettings& qr = printer.symbols().qr;
-    if (!qr.model2) {
-        printer.note("QR code not printed: only model 2 is drawn");
+    QrSettings& qr = printer.symbols().qr;
+    // zint encodes model 2 alone; the printer prints the others, so the
+    // note says what the preview leaves out, not what the paper will lack.
+    if (qr.model != QrModel::Two) {
+        printer.note(std::string(qr.model == QrModel::One ? "QR code model 1" : "micro QR code") +
+                     " not drawn: this preview draws model 2 only; the printer prints it");
         return;
     }
     if (qr.data.empty()) {
@@ -35,11 +38,18 @@ void printQrCode(ReceiptPrinter& printer)
         return;
     }
     const int maxVersion = (printer.printAreaWidth() / qr.moduleSize - kQrBaseModules) / kQrModulesPerVersion;
-    const auto encoded = encodeQrCode(qr.data, qr.errorCorrection, maxVersion);
-    if (const auto* why = std::get_if<std::string>(&encoded))
+    if (!qr.encoded || qr.encodedMaxVersion != maxVersion) {
+        const std::string settings{'Q', char(qr.errorCorrection), char(maxVersion)};
+        qr.encoded = printer.encodedSymbol(settings, qr.data,
+                                           [&] { return encodeQrCode(qr.data, qr.errorCorrection, maxVersion); });
+        qr.encodedMaxVersion = maxVersion;
+        if (!qr.encoded)
+            return;
+    }
+    if (const auto* why = std::get_if<std::string>(qr.encoded.get()))
         printer.note("QR code not printed: " + *why);
     else
-        printer.matrixSymbol(std::get<SymbolMatrix>(encoded), qr.moduleSize, qr.moduleSize, "QR code");
+        printer.matrixSymbol(std::get<SymbolMatrix>(*qr.encoded), qr.moduleSize, qr.moduleSize, "QR code");
 }
 
 int pdf417Level(const Pdf417Settings& pdf)
@@ -56,16 +66,23 @@ int pdf417Level(const Pdf417Settings& pdf)
 
 void printPdf417(ReceiptPrinter& printer)
 {
-    const Pdf417Settings& pdf = printer.symbols().pdf417;
+    Pdf417Settings& pdf = printer.symbols().pdf417;
     if (pdf.data.empty()) {
         printer.note("PDF417 not printed: no data stored");
         return;
     }
-    const auto encoded = encodePdf417(pdf.data, {pdf.columns, pdf.rows, pdf417Level(pdf), pdf.truncated});
-    if (const auto* why = std::get_if<std::string>(&encoded))
+    if (!pdf.encoded) {
+        const Pdf417Options options{pdf.columns, pdf.rows, pdf417Level(pdf), pdf.truncated};
+        const std::string settings{'P', char(options.columns), char(options.rows), char(options.errorCorrection),
+                                   char(options.truncated)};
+        pdf.encoded = printer.encodedSymbol(settings, pdf.data, [&] { return encodePdf417(pdf.data, options); });
+        if (!pdf.encoded)
+            return;
+    }
+    if (const auto* why = std::get_if<std::string>(pdf.encoded.get()))
         printer.note("PDF417 not printed: " + *why);
     else
-        printer.matrixSymbol(std::get<SymbolMatrix>(encoded), pdf.moduleWidth, pdf.moduleWidth * pdf.rowHeight,
+        printer.matrixSymbol(std::get<SymbolMatrix>(*pdf.encoded), pdf.moduleWidth, pdf.moduleWidth * pdf.rowHeight,
                              "PDF417");
 }
 
@@ -74,10 +91,15 @@ void qrFunction(ReceiptPrinter& printer, std::uint8_t fn, Bytes args)
     QrSettings& qr = printer.symbols().qr;
     if (fn == cmd::kSymbolPrint) {
         printQrCode(printer);
-    } else if (args.empty()) {
         return;
-    } else if (fn == cmd::kQrModel) {
-        qr.model2 = args[0] == cmd::kQrModel2;
+    }
+    qr.encoded.reset(); // whatever the function sets, the symbol may differ now
+    if (args.empty())
+        return;
+    if (fn == cmd::kQrModel) {
+        // n1 49, 50 or 51; the printer ignores the command for any other.
+        if (args[0] >= cmd::kQrModel1 && args[0] <= cmd::kQrModelMicro)
+            qr.model = QrModel(args[0] - cmd::kQrModel1);
     } else if (fn == cmd::kQrModuleSize) {
         if (args[0] >= 1 && args[0] <= 16)
             qr.moduleSize = args[0];
@@ -96,6 +118,7 @@ void pdf417Function(ReceiptPrinter& printer, std::uint8_t fn, Bytes args)
         printPdf417(printer);
         return;
     }
+    pdf.encoded.reset();
     if (args.empty())
         return;
     const int n = args[0];

@@ -8,7 +8,11 @@ namespace receiptnet::render {
 namespace {
 
 // 1/6 inch, the power-on line spacing.
-constexpr int kDefaultLineSpacing = 30;
+constexpr int kDefaultLineSpacing = Paper::kDotsPerInch / 6;
+// The 180-dpi models move the paper in half dots: their vertical motion unit
+// is 1/360 inch until GS P says otherwise, the horizontal one a dot.
+constexpr int kDefaultUnitsAcross = 180;
+constexpr int kDefaultUnitsDown = 360;
 // Power-on barcode settings: 162 dots high, 3-dot modules.
 constexpr int kDefaultBarcodeHeight = 162;
 constexpr int kDefaultBarcodeModule = 3;
@@ -56,6 +60,8 @@ void ReceiptPrinter::initialize()
     characterSpacing_ = 0;
     justification_ = Justification::Left;
     lineSpacing_ = kDefaultLineSpacing;
+    unitsAcross_ = kDefaultUnitsAcross;
+    unitsDown_ = kDefaultUnitsDown;
     leftMargin_ = 0;
     areaWidth_ = Paper::kWidth;
     tabColumns_.clear();
@@ -73,11 +79,20 @@ void ReceiptPrinter::initialize()
 
 void ReceiptPrinter::note(std::string text)
 {
+    // The same note again (an italic command on every line, a drawer kicked
+    // twice) is counted on the first: one note a line would break up what
+    // the lines draw together, a box or a column picture.
+    if (const auto seen = noteIndex_.find(text); seen != noteIndex_.end()) {
+        ++noteRepeats_[seen->second];
+        return;
+    }
     if (notes_.size() > kMaxNotes)
         return;
     if (notes_.size() == kMaxNotes)
         text = "more than " + std::to_string(kMaxNotes) + " notes: the rest are left out";
     annotate(text);
+    noteIndex_.emplace(text, notes_.size());
+    noteRepeats_.push_back(0);
     notes_.push_back({offset_, std::move(text)});
 }
 
@@ -106,6 +121,12 @@ void ReceiptPrinter::setCharacterSize(int widthTimes, int heightTimes)
 void ReceiptPrinter::setDefaultLineSpacing()
 {
     lineSpacing_ = kDefaultLineSpacing;
+}
+
+void ReceiptPrinter::setMotionUnits(int across, int down)
+{
+    unitsAcross_ = across == 0 ? kDefaultUnitsAcross : across;
+    unitsDown_ = down == 0 ? kDefaultUnitsDown : down;
 }
 
 void ReceiptPrinter::setLeftMargin(int dots)
@@ -201,7 +222,10 @@ bool ReceiptPrinter::feedPaperTo(int rows)
         y_ = Paper::kMaxLength;
         const std::string text = "the paper reached 2 m (" + std::to_string(Paper::kMaxLength) +
                                  " dots): the rest of the job is not drawn";
-        notes_.push_back({offset_, text});
+        // Past the note that the rest are left out, the list says no more:
+        // the paper still shows why it ends.
+        if (notes_.size() <= kMaxNotes)
+            notes_.push_back({offset_, text});
         drawText(text.substr(0, Paper::kWidth / cellSize(Font::B).width), Font::B, 0,
                  Paper::kMaxLength - cellSize(Font::B).height, Ink::Note);
     }
@@ -297,7 +321,10 @@ void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow
                                  std::span<const std::uint8_t> data)
 {
     flushLine();
-    const int width = int(std::min<std::size_t>(bytesPerRow * 8 * std::size_t(scaleX), std::size_t(areaWidth_)));
+    const std::size_t fullWidth = bytesPerRow * 8 * std::size_t(scaleX);
+    if (fullWidth > std::size_t(areaWidth_) && rows > 0)
+        notePictureCut(fullWidth, areaWidth_);
+    const int width = int(std::min<std::size_t>(fullWidth, std::size_t(areaWidth_)));
     const int left = justified(width);
     // Only the bytes that land on the print area are looked at; the rest falls off.
     const std::size_t bytesShown = std::min(bytesPerRow, std::size_t(areaWidth_ / (8 * scaleX) + 1));
@@ -316,12 +343,20 @@ void ReceiptPrinter::rasterImage(int scaleX, int scaleY, std::size_t bytesPerRow
     }
 }
 
+void ReceiptPrinter::notePictureCut(std::size_t width, int room)
+{
+    note("picture cut at the print area's edge: " + std::to_string(width) + " dots wide, " +
+         std::to_string(std::max(room, 0)) + " dots of room; the printer drops the rest too");
+}
+
 void ReceiptPrinter::bitImage(int scaleX, int scaleY, int dotsPerColumn, std::span<const std::uint8_t> data)
 {
     const std::size_t bytesPerColumn = std::size_t(dotsPerColumn / 8);
     const std::size_t columns = data.size() / bytesPerColumn;
     // What would run past the print area is dropped by the printer.
     const std::size_t shown = std::min(columns, std::size_t(std::max(areaWidth_ - x_, 0) / scaleX));
+    if (shown < columns)
+        notePictureCut(columns * std::size_t(scaleX), areaWidth_ - x_);
     Glyph picture{int(shown), dotsPerColumn, std::vector<std::uint8_t>(shown * std::size_t(dotsPerColumn))};
     for (std::size_t column = 0; column < shown; ++column)
         for (int y = 0; y < dotsPerColumn; ++y)
@@ -380,6 +415,16 @@ void ReceiptPrinter::barcode(Symbology symbology, std::string_view data)
     }
 }
 
+std::shared_ptr<const EncodedSymbol> ReceiptPrinter::encodedSymbol(std::string_view settings, std::string_view data,
+                                                                   const std::function<EncodedSymbol()>& encode)
+{
+    auto symbol = symbolCache_.find(settings, data, encode);
+    if (!symbol)
+        note("2D symbol not drawn: this preview's budget of symbol work (" +
+             std::to_string(SymbolCache::kBudget / 1024) + " KiB of symbol data a receipt) is spent");
+    return symbol;
+}
+
 void ReceiptPrinter::matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what)
 {
     flushLine();
@@ -427,6 +472,9 @@ DrawnReceipt ReceiptPrinter::finish()
 {
     if (!line_.empty() && !stopped_)
         note(std::to_string(line_.size()) + " characters wait in the printer for a line feed: not printed yet");
+    for (std::size_t i = 0; i < noteRepeats_.size(); ++i)
+        if (noteRepeats_[i] > 0)
+            notes_[i].text += " (" + std::to_string(noteRepeats_[i] + 1) + " times)";
     return {std::move(paper_), std::move(notes_)};
 }
 

@@ -9,14 +9,18 @@
 #include "render/glyph_cache.h"
 #include "render/paper.h"
 #include "render/receipt_renderer.h"
+#include "render/symbol_cache.h"
 #include "render/symbol_settings.h"
 #include "text/code_tables.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace receiptnet::render {
@@ -31,7 +35,8 @@ public:
 
     /// The offset in the job of the command about to run, for the notes.
     void beginCommand(std::size_t offset) { offset_ = offset; }
-    /// Records a note at the current command and writes it on the paper.
+    /// Records a note at the current command and writes it on the paper; the
+    /// same text again only counts, and the count is added at the end.
     void note(std::string text);
     /// Notes why, and ends the rendering.
     void stop(std::string text);
@@ -58,6 +63,13 @@ public:
     void setCharacterSpacing(int dots) { characterSpacing_ = dots; }
     void setJustification(Justification justification) { justification_ = justification; }
     void setLineSpacing(int dots) { lineSpacing_ = dots; }
+    /// GS P: motion units of 1/across and 1/down inch; 0 keeps the
+    /// printer's own. What is set already in units stays as it was set.
+    void setMotionUnits(int across, int down);
+    /// A distance in the current vertical or horizontal motion unit, as dots
+    /// (the mechanism moves by whole dots: fractions are dropped).
+    int dotsDown(int units) const { return units * Paper::kDotsPerInch / unitsDown_; }
+    int dotsAcross(int units) const { return units * Paper::kDotsPerInch / unitsAcross_; }
     void setDefaultLineSpacing();
     void setLeftMargin(int dots);
     void setPrintAreaWidth(int dots);
@@ -87,6 +99,10 @@ public:
     void barcode(Symbology symbology, std::string_view data);
     /// The 2D symbols' settings and stored data, which GS ( k reads and writes.
     SymbolSettings& symbols() { return symbols_; }
+    /// A 2D symbol encoded once per distinct data and settings; null, and
+    /// noted, once the receipt's budget of symbol work is spent.
+    std::shared_ptr<const EncodedSymbol> encodedSymbol(std::string_view settings, std::string_view data,
+                                                       const std::function<EncodedSymbol()>& encode);
     /// Prints a 2D symbol, each module `moduleWidth` dots across and
     /// `moduleHeight` down; `what` names it in a note when it cannot fit.
     void matrixSymbol(const SymbolMatrix& matrix, int moduleWidth, int moduleHeight, std::string_view what);
@@ -124,9 +140,12 @@ private:
     bool feedPaperTo(int rows);
     void drawText(std::string_view text, Font font, int left, int top, Ink ink);
     void annotate(const std::string& text);
+    void notePictureCut(std::size_t width, int room);
 
     Paper paper_;
     std::vector<RenderNote> notes_;
+    std::unordered_map<std::string, std::size_t> noteIndex_; // each note's text, to its place in notes_
+    std::vector<std::size_t> noteRepeats_;                   // beside notes_: how often each came again
     std::size_t offset_ = 0;
     bool stopped_ = false;
     int y_ = 0; // the top of the next line on the paper
@@ -143,6 +162,8 @@ private:
     int characterSpacing_;
     Justification justification_;
     int lineSpacing_;
+    int unitsAcross_; // motion units an inch
+    int unitsDown_;
     int leftMargin_;
     int areaWidth_;
     std::vector<int> tabColumns_;
@@ -150,6 +171,7 @@ private:
     bool upsideDown_;
     bool rotated_;
     SymbolSettings symbols_;
+    SymbolCache symbolCache_; // kept through ESC @: the budget is the receipt's
     int barcodeHeight_;
     int barcodeModule_;
     HriPosition hriPosition_;

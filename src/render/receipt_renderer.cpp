@@ -7,12 +7,15 @@
 namespace receiptnet::render {
 namespace {
 
-// Bytes below a space that start commands whose length only the rest of
-// the command tells; an unknown one leaves the rest of the job unreadable.
-bool startsMultiByteCommand(std::uint8_t byte)
+// The prefixes of the two-byte command pairs. A printer of this family
+// reads a pair it does not know as those two bytes and goes on with the
+// next, so a command of another printer family loses no text after it.
+bool startsCommandPair(std::uint8_t byte)
 {
     return byte == 0x1B || byte == 0x1C || byte == 0x1D;
 }
+
+constexpr std::size_t kPairLength = 2;
 
 constexpr std::uint8_t kFirstPrintable = 0x20;
 
@@ -32,13 +35,16 @@ DrawnReceipt drawReceipt(std::string_view job)
         const auto here = bytes.subspan(at);
         const CommandRow* row = findCommand(here);
         if (!row) {
-            if (startsSomeCommand(here))
+            if (startsSomeCommand(here)) {
                 printer.stop(hexBytes(here) + ": the job ends inside this command");
-            else if (startsMultiByteCommand(here[0]))
-                printer.stop(hexBytes(here.first(std::min<std::size_t>(here.size(), 2))) +
-                             ": unknown command; its length is unknown, so the rest is not drawn");
-            else
+            } else if (startsCommandPair(here[0])) {
+                printer.note(hexBytes(here.first(kPairLength)) +
+                             ": unknown command, read as these two bytes as the printer reads it");
+                at += kPairLength;
+                continue;
+            } else {
                 printer.note(hexBytes(here.first(1)) + ": control byte ignored");
+            }
             ++at;
             continue;
         }

@@ -16,8 +16,9 @@ struct DrawnReceipt {
 
 /// Reads a job's bytes as an 80 mm printer of this family would and draws
 /// the paper. Never throws on any bytes: what cannot be drawn becomes a
-/// note, a command whose length cannot be known ends the rendering, and the
-/// paper stops at 2 m.
+/// note (a note repeated is counted, not drawn again), an unknown ESC, GS or
+/// FS pair is read as its two bytes, a form of a known command whose length
+/// cannot be known ends the rendering, and the paper stops at 2 m.
 DrawnReceipt drawReceipt(std::string_view job);
 
 } // namespace receiptnet::render

@@ -5,17 +5,27 @@
 // command, and the graphics stored in the print buffer. A symbol's data
 // comes from one GS ( k command, so each holds at most the 65,532 bytes such
 // a command carries; the print area and the 2 m of paper bound what is drawn.
+// Each keeps the symbol it last made, until a setting or the data changes.
+
+#include "render/symbol_cache.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace receiptnet::render {
 
+/// GS ( k function 165's models: TM printers print all three.
+enum class QrModel : std::uint8_t { One, Two, Micro };
+
 struct QrSettings {
     int moduleSize = 3;      ///< dots a module, 1..16
     int errorCorrection = 0; ///< 0..3: L, M, Q, H
-    bool model2 = true;      ///< model 1 and micro QR are not drawn
+    QrModel model = QrModel::Two; ///< only model 2 is drawn
     std::string data;
+    std::shared_ptr<const EncodedSymbol> encoded;
+    int encodedMaxVersion = 0; ///< the largest version the print area took when it was encoded
 };
 
 struct Pdf417Settings {
@@ -27,6 +37,7 @@ struct Pdf417Settings {
     int errorRatio = 1;      ///< tenths of the data, 1..40
     bool truncated = false;
     std::string data;
+    std::shared_ptr<const EncodedSymbol> encoded;
 };
 
 /// Raster graphics stored in the print buffer (GS ( L / GS 8 L function

@@ -59,6 +59,9 @@ check "--threshold 256 exits 2" refused --image "$work/receipt.png" --threshold 
 check "--width without --image exits 2" refused --cut --width 100
 check "--qr-size 17 exits 2" refused --qr x --qr-size 17
 check "--qr-size without --qr exits 2" refused --cut --qr-size 4
+check "--qr with no data exits 2" refused --qr ""
+check "--qr with more than a version 40 code holds exits 2" refused --qr "$(head -c 2400 /dev/zero | tr '\0' x)"
+check "--qr with more than one command carries exits 2, not an abort" refused --qr "$(head -c 70000 /dev/zero | tr '\0' x)"
 check "--file and --image together exit 2" refused --file "$work/receipt.bin" --image "$work/receipt.png"
 "$cli" print --printer 127.0.0.2 --image "$work/receipt.bin" >/dev/null 2>"$work/err"
 check "a file that is no picture exits 1" test $? -eq 1

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"GsDBmpIntoDownloadMemory", "\x1D" "D0S0  \x01\x31" "BM\x10\x00\x00\x00" "ABCDEFGHIJ"_b, ""},
         LengthCase{"EmptyQrStore", "\x1D(k\x03\x00\x31\x50\x30"_b, ""},
         // Known, read past, and named in a note.
-        LengthCase{"ItalicOfOtherFamilies", "\x1B" "4\x01"_b, "1B 34 01: italic"},
+        LengthCase{"ItalicOfOtherFamilies", "\x1B" "4"_b, "1B 34: italic"},
         LengthCase{"Beeper", "\x1B(A\x04\x00\x30\x01\x01\x01"_b, "beeper, not drawn"},
         LengthCase{"PrintNvImage", "\x1Cp\x01\x00"_b, "print NV bit image, not drawn"},
         LengthCase{"GraphicsPrintNv", "\x1D(L\x06\x00\x30\x45\x20\x20\x01\x01"_b, "NV or downloaded graphics"},
@@ -94,7 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"UnknownEscParenLetter", "\x1B(Z\x00\x00"_b, "1B 28 5A 00 00: unknown function ESC ( Z, read past"},
         LengthCase{"UnknownFsParenByte", "\x1C(\x01\x02\x00\x0A\x0A"_b, "unknown function FS ( 01, read past"},
         LengthCase{"UnknownFunctionOfAKnownPrefixDoesNotHideKnownLetters",
-                   "\x1D(X\x00\x00\x1D(k\x03\x00\x31\x43\x05"_b, "unknown function GS ( X"}),
+                   "\x1D(X\x00\x00\x1D(k\x03\x00\x31\x43\x05"_b, "unknown function GS ( X"},
+        // Pairs the printer does not know are two bytes, and the text after
+        // them prints: other families' italic off and condensed text, a
+        // prefix before a byte no command starts with.
+        LengthCase{"ItalicOffOfOtherFamilies", "\x1B" "5"_b, "1B 35: unknown command, read as these two bytes"},
+        LengthCase{"CondensedOfOtherFamilies", "\x1B\x0F"_b, "1B 0F: unknown command"},
+        LengthCase{"UnknownGsPair", "\x1D\x99"_b, "1D 99: unknown command"},
+        LengthCase{"UnknownFsPair", "\x1C\xF0"_b, "1C F0: unknown command"},
+        LengthCase{"UnknownPairBeforeAKnownCommand", "\x1B\x99\x1B" "E\x00"_b, "1B 99: unknown command"},
+        LengthCase{"RepeatedPairsCountEachTime", "\x1B" "5\x1B" "5\x1B" "5"_b, "(3 times)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLengthsTest, GraphicsThroughThePrintBufferAreDrawn)

@@ -38,6 +38,15 @@ ByteString tallRaster(std::size_t rows)
     return job + ByteString(64 * rows, '\xAA');
 }
 
+// 128 pairs the printer does not know, each a note of its own.
+ByteString distinctUnknownPairs()
+{
+    ByteString job;
+    for (int second = 0x80; second <= 0xFF; ++second)
+        job += ByteString{'\x1B', char(second)};
+    return job;
+}
+
 class HostileJobsTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileJobsTest, NotesTheTroubleAndStaysBounded)
@@ -81,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "no QR code up to version 3 holds 60 bytes", 78, true},
         HostileCase{"UnsupportedSymbology", ByteString("A\n\x1Dk\x4A\x04" "1234", 10), "symbology is not drawn", 2, true},
         HostileCase{"LowerCaseCode39", ByteString("A\n\x1Dk\x04" "abc", 9), "CODE39 has no character 'a'", 2, true},
-        HostileCase{"Code128WithoutCodeSet", ByteString("A\n\x1Dk\x49\x03" "abc"), "starts with {A", 2, true},
+        HostileCase{"Code128WithoutCodeSet", ByteString("A\n\x1Dk\x49\x03" "abc"), "must start with {A", 2, true},
         HostileCase{"BarcodeWiderThanThePaper", ByteString("A\n\x1Dw\x06\x1Dk\x04") + ByteString(20, 'W') + '\0',
                     "dots wide, the print area 512", 5, true},
         HostileCase{"MegabyteOfBarcodeData", ByteString("A\n\x1Dk\x04") + ByteString(1 << 20, 'A') + '\0',
@@ -92,7 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessFeedsStopAtTwoMetres", ByteString("A\n\x1B\x33\xFF") + repeated("\x1B" "d\xFF", 10),
                     "the paper reached 2 m", 5, true},
         HostileCase{"TallRasterStopsAtTwoMetres", tallRaster(8000), "the paper reached 2 m", 2, true},
-        HostileCase{"JunkControlBytesNotesAreCapped", repeated("\x01", 5000), "more than 100 notes", 100, false}),
+        HostileCase{"RepeatedControlBytesAreOneCountedNote", repeated("\x01", 5000),
+                    "01: control byte ignored (5000 times)", 0, false},
+        HostileCase{"DistinctNotesAreCapped", distinctUnknownPairs(), "more than 100 notes", 200, false},
+        // The paper's end after the cap: the paper says it, the list stays within its bound.
+        HostileCase{"TwoMetresAfterTheCapStayWithinTheBound",
+                    distinctUnknownPairs() + "\x1B\x33\xFF" + repeated("\x1B" "d\xFF", 10), "more than 100 notes",
+                    200, false},
+        // The printer prints model 1 and micro QR; the preview says it does not draw them.
+        HostileCase{"QrModelOneIsSaidNotDrawn",
+                    ByteString("A\n\x1D(k\x04\x00\x31\x41\x31\x00\x1D(k\x05\x00\x31\x50\x30" "AB"
+                               "\x1D(k\x03\x00\x31\x51\x30", 29),
+                    "QR code model 1 not drawn: this preview draws model 2 only; the printer prints it", 21, true},
+        // Pictures wider than the print area lose their right-hand part, as on paper, and say so.
+        HostileCase{"RasterWiderThanThePrintArea", ByteString("A\n\x1Dv0\x00\x41\x00\x01\x00", 10) + ByteString(65, '\xFF'),
+                    "picture cut at the print area's edge: 520 dots wide, 512 dots of room", 2, true},
+        HostileCase{"BitImagePastTheLineEnd",
+                    ByteString("A\n\x1B$\xF8\x01\x1B*\x21\x0A\x00", 11) + ByteString(30, '\xFF') + "\n",
+                    "picture cut at the print area's edge: 10 dots wide, 8 dots of room", 6, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)

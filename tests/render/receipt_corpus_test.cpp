@@ -114,9 +114,11 @@ TEST_P(ReceiptCorpusTest, PreviewsTheWholeReceipt)
 INSTANTIATE_TEST_SUITE_P(
     Encoders, ReceiptCorpusTest,
     ::testing::Values(
-        // Italic is ESC 4, which printers of this family do not have.
+        // Italic is ESC 4 n, a pair printers of this family do not have: the
+        // n after it is data again, 01 a control byte and 00 a NUL.
         CorpusCase{"PointOfSaleReceiptPrinterEncoder", "point_of_sale_receipt.bin",
-                   {"1B 34 01: italic", "1B 34 00: italic", "drawer pulse: pin 2, 100 ms on, 500 ms off"},
+                   {"1B 34: italic (a command of other printer families), not drawn (2 times)",
+                    "01: control byte ignored", "drawer pulse: pin 2, 100 ms on, 500 ms off"},
                    {0, 0, 1, false}},
         // Its drawer kick is ESC p m without the two times, so the printer
         // takes the next command's first two bytes as them and the third,

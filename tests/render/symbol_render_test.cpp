@@ -4,6 +4,7 @@
 #include "support/paper_checks.h"
 
 #include "render/barcode_symbols.h"
+#include "render/symbol_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                       QrCase{"Version40", std::string(2900, 'x'), 2, '0'}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A model the printer does not have is ignored, and model 2 stays.
+TEST(SymbolRenderTest, QrModelOutOfRangeLeavesModelTwo)
+{
+    const auto receipt = renderReceipt(symbolFunction(49, 65, ByteString("4\0", 2)) +
+                                       symbolFunction(49, 80, "0Merci!") + symbolFunction(49, 81, "0"));
+    EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
+    EXPECT_EQ(decodeBarcode(receipt.picture), "Merci!");
+}
+
 TEST(SymbolRenderTest, Pdf417IsZintsRowsScaledToTheModule)
 {
     // 3-dot modules, rows 4 modules high, 4 data columns, level 2.
@@ -84,6 +94,55 @@ TEST(SymbolRenderTest, TruncatedPdf417IsNarrower)
     const auto truncated = renderReceipt(job("\x01"));
     EXPECT_TRUE(full.notes.empty() && truncated.notes.empty()) << allNotes(full) << allNotes(truncated);
     EXPECT_LT(inkBounds(truncated.picture).width(), inkBounds(full.picture).width());
+}
+
+// A stored symbol printed again and again costs one encoding and one note,
+// counted: a job of repeated prints adds nothing to the paper, so without
+// this only the job's end would stop the work.
+TEST(SymbolRenderTest, RepeatedPrintsOfAnUndrawableSymbolAreOneCountedNote)
+{
+    ByteString job = symbolFunction(48, 80, "0" + std::string(3000, 'x'));
+    for (int print = 0; print < 1000; ++print)
+        job += symbolFunction(48, 81, "0");
+    const auto receipt = renderReceipt(job);
+    ASSERT_EQ(receipt.notes.size(), 1u) << allNotes(receipt);
+    EXPECT_NE(receipt.notes[0].text.find("PDF417 not printed"), std::string::npos) << allNotes(receipt);
+    EXPECT_NE(receipt.notes[0].text.find("(1000 times)"), std::string::npos) << allNotes(receipt);
+}
+
+// Distinct symbols past the receipt's budget of symbol work are counted in
+// one note, not encoded. 100 bytes in 1-dot modules is a small QR code
+// each: the budget, not the paper, ends the drawing of them.
+TEST(SymbolRenderTest, SymbolsPastTheBudgetAreCountedNotDrawn)
+{
+    constexpr int kSymbols = 300;
+    const std::size_t drawable = SymbolCache::kBudget / (100 + SymbolCache::kEncodingCost);
+    ByteString job = symbolFunction(49, 67, "\x01");
+    for (int symbol = 0; symbol < kSymbols; ++symbol) {
+        std::string data = std::to_string(symbol);
+        data.resize(100, '.');
+        job += symbolFunction(49, 80, "0" + data) + symbolFunction(49, 81, "0");
+    }
+    const auto receipt = renderReceipt(job);
+    ASSERT_EQ(receipt.notes.size(), 1u) << allNotes(receipt);
+    EXPECT_NE(receipt.notes[0].text.find("budget of symbol work"), std::string::npos) << allNotes(receipt);
+    EXPECT_NE(receipt.notes[0].text.find("(" + std::to_string(kSymbols - drawable) + " times)"), std::string::npos)
+        << allNotes(receipt);
+}
+
+TEST(SymbolCacheTest, EncodesEachDistinctSymbolOnce)
+{
+    SymbolCache cache;
+    int encodings = 0;
+    const auto encode = [&] {
+        ++encodings;
+        return EncodedSymbol(std::string("too wide"));
+    };
+    const auto first = cache.find("Q\x01", "data", encode);
+    EXPECT_EQ(cache.find("Q\x01", "data", encode), first);
+    cache.find("Q\x02", "data", encode);
+    cache.find("Q\x01", "other", encode);
+    EXPECT_EQ(encodings, 3);
 }
 
 // The same character through two tables draws the same dots.

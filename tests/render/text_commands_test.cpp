@@ -66,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DoubleSizeByGsBang", "\x1D!\x11H\n"_b, {0, 0, 24, 48}, 48, 200},
         TextCase{"DoubleSizeByPrintMode", printMode(cmd::kPrintModeDoubleHeight | cmd::kPrintModeDoubleWidth) + "H\n", {0, 0, 24, 48}, 48, 200},
         TextCase{"EightTimesWide", "\x1D!\x70H\n"_b, {0, 0, 96, 24}, 30, 400},
-        TextCase{"LineSpacingByEsc3", "\x1B\x33\x3CH\nH\n"_b, {0, 0, 12, 84}, 120},
+        // ESC 3 and ESC J count in the vertical motion unit, 1/360 inch.
+        TextCase{"LineSpacingByEsc3", "\x1B\x33\x3CH\nH\n"_b, {0, 0, 12, inchesToDots(60.0 / 360) + 24},
+                 inchesToDots(2 * 60.0 / 360)},
         TextCase{"DefaultLineSpacingByEsc2", "\x1B\x33\x3C\x1B\x32H\nH\n"_b, {0, 0, 12, 54}, 60},
-        TextCase{"FeedDotsByEscJ", "H\x1BJ\x64"_b, {0, 0, 12, 24}, 100},
+        TextCase{"FeedDotsByEscJ", "H\x1BJ\x64"_b, {0, 0, 12, 24}, inchesToDots(100.0 / 360)},
         TextCase{"FeedLinesByEscD", "H\x1B" "d\x03"_b, {0, 0, 12, 24}, 90},
         TextCase{"LongLineWrapsAfter42Columns", ByteString(43, 'H') + "\n", {0, 0, 504, 54}, 60},
         TextCase{"TabGoesToColumnEight", "\tH\n"_b, {96, 0, 12, 24}, 30},

@@ -3,6 +3,7 @@
 // Reading a rendered receipt back: where the ink is, what the notes say,
 // what an independent barcode reader makes of it.
 
+#include "render/paper.h"
 #include "render/rendered_receipt.h"
 #include "text/byte_string.h"
 
@@ -20,6 +21,13 @@ namespace receiptnet::render::testing {
 inline constexpr int kPaperIndex = 0;
 inline constexpr int kInkIndex = 1;
 inline constexpr int kNoteIndex = 2;
+
+/// A length on paper in dots of the 180-dpi models, for tests that state
+/// what the printer's manual states: inches.
+inline constexpr int inchesToDots(double inches)
+{
+    return int(inches * Paper::kDotsPerInch + 0.5);
+}
 
 inline bool inked(const QImage& picture, int x, int y)
 {
