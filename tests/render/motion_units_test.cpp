@@ -3,7 +3,8 @@
 // brings those back. Column pictures sent in 24-dot bands under ESC 3 36
 // (18 dots) must meet without white stripes between the bands.
 
-#include "paper_checks.h"
+#include "support/bytes.h"
+#include "support/paper_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace receiptnet::render {
 namespace {
 
 using namespace testing;
+using namespace receiptnet::testing::byte_literals;
 
 struct MotionCase {
     const char* name;
@@ -18,11 +20,6 @@ struct MotionCase {
     double paperInches;   ///< paper fed, in inches
     double inkLeftInches; ///< where the leftmost ink is, in inches from the print area's left
 };
-
-ByteString operator""_b(const char* text, std::size_t size)
-{
-    return ByteString(text, size);
-}
 
 // A 24-dot column picture of one column, all black: a mark as tall as a line
 // of font A whose ink starts where it is placed.
