@@ -112,14 +112,7 @@ struct ConfigureRequest {
     std::string printer;
     std::string local;
     net::ConfigurationTiming timing;
-    std::optional<ByteString> location{}; // Windows-1252, as the printer will store it
-    std::optional<ByteString> administrator{};
-    std::optional<bool> dhcp{};
-    std::optional<bool> apipa{};
-    std::optional<bool> ping{};
-    std::optional<std::string> ip{};
-    std::optional<std::string> mask{};
-    std::optional<std::string> gateway{};
+    protocol::SettingEdits edits{};
     bool json = false;
     bool force = false;
 };
@@ -168,36 +161,19 @@ ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOp
         throw std::invalid_argument("--interface needs a dotted IPv4 address");
     request.timing = options.timing.timing(parser);
     bool validSwitches = true;
-    request.dhcp = onOff(parser, options.dhcp, validSwitches);
-    request.apipa = onOff(parser, options.apipa, validSwitches);
-    request.ping = onOff(parser, options.ping, validSwitches);
+    request.edits.dhcp = onOff(parser, options.dhcp, validSwitches);
+    request.edits.apipa = onOff(parser, options.apipa, validSwitches);
+    request.edits.ping = onOff(parser, options.ping, validSwitches);
     if (!validSwitches)
         throw std::invalid_argument("--dhcp, --apipa and --ping take on or off");
-    request.location = printerTextOption(parser, options.location);
-    request.administrator = printerTextOption(parser, options.administrator);
-    request.ip = given(parser, options.ip);
-    request.mask = given(parser, options.mask);
-    request.gateway = given(parser, options.gateway);
+    request.edits.location = printerTextOption(parser, options.location);
+    request.edits.administrator = printerTextOption(parser, options.administrator);
+    request.edits.address = given(parser, options.ip);
+    request.edits.mask = given(parser, options.mask);
+    request.edits.gateway = given(parser, options.gateway);
     request.json = parser.isSet(options.json);
     request.force = parser.isSet(options.force);
     return request;
-}
-
-// The changes, as the dialog's OK builds them from the edits: the record's
-// settings with the options in their place, the flags made from the check
-// marks the dialog would show and the options given.
-PrinterSettings editedSettings(const TPrinterInfo& record, const ConfigureRequest& request)
-{
-    PrinterSettings edited = record;
-    edited.Location = request.location.value_or(edited.Location);
-    edited.Administrator = request.administrator.value_or(edited.Administrator);
-    const protocol::IpFlagMarks shown = protocol::ipFlagMarks(record.IPFlags);
-    edited.IPFlags = protocol::composeIpFlags(request.dhcp.value_or(shown.dhcp), request.apipa.value_or(shown.apipa),
-                                              request.ping.value_or(shown.ping));
-    edited.IPAddress = request.ip.value_or(edited.IPAddress);
-    edited.SubnetMask = request.mask.value_or(edited.SubnetMask);
-    edited.Gateway = request.gateway.value_or(edited.Gateway);
-    return edited;
 }
 
 // The printer asked, its registry and its channel, and whether the socket failed.
@@ -392,7 +368,7 @@ int configure(const ConfigureRequest& request)
     const std::size_t row = *found;
     TPrinterInfo& record = session.registry.at(row);
 
-    const PrinterSettings edited = editedSettings(record, request);
+    const PrinterSettings edited = protocol::editedSettings(record, request.edits);
     auto built = protocol::buildChanges(record, edited);
     if (const auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
         std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());

@@ -22,6 +22,20 @@ constexpr std::array<AddressEdit, 3> kAddressEdits{{
 
 } // namespace
 
+PrinterSettings editedSettings(const TPrinterInfo& record, const SettingEdits& edits)
+{
+    PrinterSettings edited = record;
+    edited.Location = edits.location.value_or(edited.Location);
+    edited.Administrator = edits.administrator.value_or(edited.Administrator);
+    const IpFlagMarks shown = ipFlagMarks(record.IPFlags);
+    edited.IPFlags = composeIpFlags(edits.dhcp.value_or(shown.dhcp), edits.apipa.value_or(shown.apipa),
+                                    edits.ping.value_or(shown.ping));
+    edited.IPAddress = edits.address.value_or(edited.IPAddress);
+    edited.SubnetMask = edits.mask.value_or(edited.SubnetMask);
+    edited.Gateway = edits.gateway.value_or(edited.Gateway);
+    return edited;
+}
+
 bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited)
 {
     if (edited.IPFlags != held.IPFlags)

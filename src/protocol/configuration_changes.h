@@ -41,6 +41,24 @@ struct ChangesRefused {
 /// present only when its group differs from the record.
 using ChangeList = std::vector<ByteString>;
 
+/// The settings a person asked to change (from the command line, a plan's
+/// row); those not given keep the printer's values.
+struct SettingEdits {
+    std::optional<ByteString> location{}; // Windows-1252, as the printer will store it
+    std::optional<ByteString> administrator{};
+    std::optional<bool> dhcp{}; // check marks
+    std::optional<bool> apipa{};
+    std::optional<bool> ping{};
+    std::optional<std::string> address{}; // dotted, as typed
+    std::optional<std::string> mask{};
+    std::optional<std::string> gateway{};
+};
+
+/// The record's settings with the edits in their place, as the dialog's OK
+/// would take them: the flags made from the check marks the dialog shows for
+/// the record, with the marks given in their place.
+PrinterSettings editedSettings(const TPrinterInfo& record, const SettingEdits& edits);
+
 /// Whether the edits change the TCP/IP group (flags, address, mask, gateway,
 /// compared as typed), so that buildChanges sends a TCP/IP set.
 bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited);

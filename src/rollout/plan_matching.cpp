@@ -1,6 +1,6 @@
 #include "rollout/plan_matching.h"
 
-#include "protocol/ip_flags.h"
+#include "protocol/configuration_changes.h"
 #include "rollout/address_checks.h"
 
 #include <unordered_map>
@@ -8,20 +8,17 @@
 namespace receiptnet::rollout {
 namespace {
 
-// What the dialog would send with the row's cells typed in: the printer's
-// settings where a cell is empty, its flags as the check marks show them.
-PrinterSettings editedBy(const PlanRow& row, const TPrinterInfo& printer)
+// The row's cells as edits: an empty cell leaves the printer's value.
+protocol::SettingEdits editsOf(const PlanRow& row)
 {
-    PrinterSettings edited = printer;
-    edited.IPAddress = row.address.value_or(edited.IPAddress);
-    edited.SubnetMask = row.mask.value_or(edited.SubnetMask);
-    edited.Gateway = row.gateway.value_or(edited.Gateway);
-    const protocol::IpFlagMarks shown = protocol::ipFlagMarks(printer.IPFlags);
-    edited.IPFlags = protocol::composeIpFlags(row.dhcp.value_or(shown.dhcp), row.apipa.value_or(shown.apipa),
-                                              row.ping.value_or(shown.ping));
-    edited.Location = row.location.value_or(edited.Location);
-    edited.Administrator = row.administrator.value_or(edited.Administrator);
-    return edited;
+    return {.location = row.location,
+            .administrator = row.administrator,
+            .dhcp = row.dhcp,
+            .apipa = row.apipa,
+            .ping = row.ping,
+            .address = row.address,
+            .mask = row.mask,
+            .gateway = row.gateway};
 }
 
 } // namespace
@@ -41,7 +38,7 @@ std::vector<RowPlan> matchPlan(const std::vector<PlanRow>& rows, const PrinterRe
             continue;
         plan.printer = found->second;
         const TPrinterInfo& printer = printers.at(plan.printer);
-        plan.edited = editedBy(row, printer);
+        plan.edited = protocol::editedSettings(printer, editsOf(row));
         auto built = protocol::buildChanges(printer, plan.edited);
         if (auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
             plan.verdict = Verdict::Refused;
