@@ -149,9 +149,12 @@ public:
         sigaddset(&signals_, SIGINT);
         sigaddset(&signals_, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-        waiter_ = std::thread([this] {
+        // The set is the thread's own copy: a simulator that ends at once
+        // (its address taken) destroys this object while the thread may
+        // only now be calling sigwait.
+        waiter_ = std::thread([this, watched = signals_] {
             int signal = 0;
-            sigwait(&signals_, &signal);
+            sigwait(&watched, &signal);
             std::unique_lock lock(mutex_);
             requested_ = true;
             changed_.notify_all();
