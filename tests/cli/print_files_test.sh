@@ -74,11 +74,20 @@ mkdir "$work/folder.png"
 cp "$work/receipt.png" "$work/locked.png"
 chmod 000 "$work/locked.png"
 chmod 755 "$work"
-# Root reads any file: the locked one is tried as nobody.
+# Root reads any file: the locked one is tried as nobody, with a copy of the
+# program (and the picture module beside it) where nobody reaches it, since
+# the build tree may sit in a folder of root's alone.
 as_user=()
-[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+reader=$cli
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  mkdir "$work/bin"
+  cp "$cli" "$(dirname "$cli")/receiptnet-cli-pictures.so" "$work/bin/"
+  chmod -R a+rX "$work/bin"
+  reader=$work/bin/$(basename "$cli")
+fi
 while IFS='|' read -r name reason; do
-  "${as_user[@]}" "$cli" print --printer 127.0.0.2 --image "$work/$name" >/dev/null 2>"$work/err"
+  "${as_user[@]}" "$reader" print --printer 127.0.0.2 --image "$work/$name" >/dev/null 2>"$work/err"
   check "$name: exit 1" test $? -eq 1
   check "$name: one line saying \"$reason\"" \
     bash -c "[ \$(wc -l <'$work/err') -eq 1 ] && grep -q 'cannot read the picture $work/$name: .*$reason' '$work/err'"
