@@ -139,13 +139,8 @@ std::optional<ByteString> printerTextOption(const QCommandLineParser& parser, co
     if (!given)
         return std::nullopt;
     auto text = protocol::printerText(*given);
-    if (const auto* fault = std::get_if<protocol::TextFault>(&text)) {
-        const std::string name = "--" + option.names().front().toStdString();
-        throw std::invalid_argument(*fault == protocol::TextFault::TooLong
-                                        ? name + " is longer than " + std::to_string(protocol::kLongestPrinterText)
-                                              + " bytes"
-                                        : name + " holds a character the printer cannot store (Windows-1252)");
-    }
+    if (const auto* refused = std::get_if<protocol::TextRefused>(&text))
+        throw std::invalid_argument("--" + option.names().front().toStdString() + " " + textRefusalWords(*refused));
     return std::get<ByteString>(std::move(text));
 }
 

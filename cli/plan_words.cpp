@@ -1,5 +1,7 @@
 #include "plan_words.h"
 
+#include "refusal_words.h"
+
 #include "protocol/printer_text.h"
 
 namespace receiptnet::cli {
@@ -43,8 +45,11 @@ std::string rowRefusalWords(const rollout::RowRefusal& refusal)
     case RowFault::NotMac: return "not a MAC address of twelve hexadecimal digits";
     case RowFault::NotAddress: return quoted(refusal.cell) + " cannot be read as an IPv4 address";
     case RowFault::NotOnOff: return quoted(refusal.cell) + " is neither on nor off";
-    case RowFault::NotWindows1252: return "holds a character the printer cannot store (Windows-1252)";
-    case RowFault::TooLong: return "longer than " + std::to_string(protocol::kLongestPrinterText) + " bytes";
+    case RowFault::NotWindows1252:
+        return textRefusalWords({protocol::TextFault::NotWindows1252, refusal.cell});
+    case RowFault::ControlCharacter:
+        return textRefusalWords({protocol::TextFault::ControlCharacter, refusal.cell});
+    case RowFault::TooLong: return textRefusalWords({protocol::TextFault::TooLong, {}, refusal.length});
     case RowFault::TooManyCells: return "more cells than the header has columns";
     case RowFault::NoMac: return "empty: the row names no printer";
     case RowFault::SamePrinter: return "the same printer as on line " + lineList(refusal.lines);

@@ -1,5 +1,7 @@
 #include "refusal_words.h"
 
+#include <cstdio>
+
 namespace receiptnet::cli {
 namespace {
 
@@ -26,6 +28,23 @@ std::string refusalWords(const protocol::ChangesRefused& refused)
     case protocol::RefusalReason::UnknownMAC:
         return "the printer's MAC address is not known: without its 12 hexadecimal digits its TCP/IP settings "
                "cannot be addressed to it";
+    }
+    return {};
+}
+
+std::string textRefusalWords(const protocol::TextRefused& refused)
+{
+    switch (refused.reason) {
+    case protocol::TextFault::NotWindows1252:
+        return "holds \"" + refused.character + "\", a character the printer cannot store (Windows-1252)";
+    case protocol::TextFault::ControlCharacter: {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", unsigned(static_cast<unsigned char>(refused.character.front())));
+        return std::string("holds the control character ") + code + ", which the printer would not keep as text";
+    }
+    case protocol::TextFault::TooLong:
+        return "is " + std::to_string(refused.length) + " bytes long; the printer stores "
+               + std::to_string(protocol::kLongestPrinterText) + " at most";
     }
     return {};
 }

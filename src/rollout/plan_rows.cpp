@@ -45,6 +45,7 @@ std::string lower(std::string_view text)
 struct CellRefused {
     RowFault reason;
     std::string cell{};
+    std::size_t length = 0;
 };
 
 std::string macCell(const std::string& cell)
@@ -82,8 +83,13 @@ bool switchCell(const std::string& cell)
 ByteString textCell(std::string cell)
 {
     auto text = protocol::printerText(unguardedCell(std::move(cell)));
-    if (const auto* fault = std::get_if<protocol::TextFault>(&text))
-        throw CellRefused{*fault == protocol::TextFault::TooLong ? RowFault::TooLong : RowFault::NotWindows1252};
+    if (const auto* refused = std::get_if<protocol::TextRefused>(&text)) {
+        switch (refused->reason) {
+        case protocol::TextFault::NotWindows1252: throw CellRefused{RowFault::NotWindows1252, refused->character};
+        case protocol::TextFault::ControlCharacter: throw CellRefused{RowFault::ControlCharacter, refused->character};
+        case protocol::TextFault::TooLong: throw CellRefused{RowFault::TooLong, {}, refused->length};
+        }
+    }
     return std::get<ByteString>(std::move(text));
 }
 
@@ -159,7 +165,7 @@ std::variant<Plan, CsvError> readPlan(std::string_view text)
             try {
                 setCell(row, *columns[i], record.fields[i]);
             } catch (const CellRefused& refused) {
-                refusal = RowRefusal{row.line, *columns[i], refused.reason, refused.cell};
+                refusal = RowRefusal{row.line, *columns[i], refused.reason, refused.cell, {}, refused.length};
             }
         }
         if (!refusal && row.mac.empty())

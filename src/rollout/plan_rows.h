@@ -39,8 +39,9 @@ enum class RowFault {
     NotMac,          // the cell is not twelve hexadecimal digits
     NotAddress,      // the cell cannot be read as an IPv4 address
     NotOnOff,        // the cell is neither on nor off
-    NotWindows1252,  // a character the printer cannot store
-    TooLong,         // more than protocol::kLongestPrinterText bytes
+    NotWindows1252,  // a character the printer cannot store (cell: that character)
+    ControlCharacter, // NUL or another control the printer would not keep (cell: that byte)
+    TooLong,         // more than protocol::kLongestPrinterText bytes (length: the text's)
     TooManyCells,    // more cells than the header has columns
     NoMac,           // the MAC cell is empty
     SamePrinter,     // other rows name the same MAC address: see lines
@@ -48,14 +49,16 @@ enum class RowFault {
 };
 
 /// A row refused before anything is sent: its line, the column at fault
-/// (none for the row as a whole), why, the cell as written where the
-/// front end shows it, and the other lines of a clash.
+/// (none for the row as a whole), why, the cell as written (or the
+/// character at fault) where the front end shows it, the other lines of a
+/// clash, and the length of a text too long.
 struct RowRefusal {
     std::size_t line = 0;
     std::optional<Column> column{};
     RowFault reason = RowFault::NoMac;
     std::string cell{};
     std::vector<std::size_t> lines{};
+    std::size_t length = 0;
 
     friend bool operator==(const RowRefusal&, const RowRefusal&) = default;
 };

@@ -164,9 +164,10 @@ while IFS='|' read -r option text message; do
   check "configure $option with ${message%% *}...: exit 2 ($got)" test "$got" -eq 2
   check "saying '$message'" grep -qx "receiptnet-cli configure: $option $message" "$work/err"
 done <<EOF_ROWS
---location|Kasse 日本|holds a character the printer cannot store (Windows-1252)
---administrator|✓ check|holds a character the printer cannot store (Windows-1252)
---administrator|$(head -c 257 /dev/zero | tr '\0' 'a')|is longer than 256 bytes
+--location|Kasse 日本|holds "日", a character the printer cannot store (Windows-1252)
+--location|✓ check|holds "✓", a character the printer cannot store (Windows-1252)
+--administrator|$(head -c 300 /dev/zero | tr '\0' 'a')|is 300 bytes long; the printer stores 256 at most
+--location|$(printf 'Caisse\0333')|holds the control character 0x1B, which the printer would not keep as text
 EOF_ROWS
 "$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location "Caisse é €" >"$work/out" 2>"$work/err"
 check "a text Windows-1252 holds is configured" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"

@@ -110,7 +110,7 @@ TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
         {3, Column::Mac, RowFault::NotMac},
         {4, Column::Address, RowFault::NotAddress, "10.0.0.300"},
         {5, Column::Dhcp, RowFault::NotOnOff, "maybe"},
-        {6, Column::Location, RowFault::NotWindows1252},
+        {6, Column::Location, RowFault::NotWindows1252, "日"},
         {7, Column::Mac, RowFault::NoMac},
         {8, std::nullopt, RowFault::TooManyCells},
         {9, Column::Mac, RowFault::SamePrinter, "", {10}},
@@ -126,6 +126,7 @@ TEST(ReadPlanTest, RefusesTextsLongerThanAPrinterKeeps)
     ASSERT_EQ(plan.refused.size(), 1u);
     EXPECT_EQ(plan.refused[0].column, Column::Administrator);
     EXPECT_EQ(plan.refused[0].reason, RowFault::TooLong);
+    EXPECT_EQ(plan.refused[0].length, protocol::kLongestPrinterText + 1);
 }
 
 TEST(ReadPlanTest, RefusesAFileWithoutHeaderOrMacOrNotCsv)
