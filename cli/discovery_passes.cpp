@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "printer_listing.h"
+#include "status_columns.h"
 #include "stop_signals.h"
 #include "watch_listing.h"
 
@@ -45,7 +46,7 @@ std::string listing(const DiscoveryRequest& request, const PrinterRegistry& regi
                     const std::vector<RowMarks>& marks)
 {
     if (request.csv)
-        return listingCsv(registry, marks);
+        return listingCsv(registry, marks, request.status.has_value());
     return request.json ? listingJson(registry, marks) : listingText(registry, marks);
 }
 
@@ -119,7 +120,20 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
     if (request.watchSeconds)
         return exitCode;
 
-    print(listing(request, registry, rowMarks(runner, registry)));
+    std::vector<RowMarks> marks = rowMarks(runner, registry);
+    if (request.status) {
+        std::vector<std::string> hosts;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            hosts.push_back(registry.at(row).IP);
+        const std::vector<net::StatusOutcome> outcomes = surveyShowingProgress(hosts, *request.status);
+        for (std::size_t row = 0; row < registry.size(); ++row) {
+            marks[row].status = outcomes[row];
+            marks[row].statusWait = request.status->seconds;
+        }
+        if (exitCode == 0)
+            exitCode = registry.empty() ? int(kStatusUnreachable) : statusExitCode(outcomes);
+    }
+    print(listing(request, registry, marks));
     if (registry.empty() && !request.json && !request.csv) {
         const double seconds = std::chrono::duration<double>(request.plan.bound).count();
         std::fprintf(stderr, "No printer answered from %s within %g s.\n",

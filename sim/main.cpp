@@ -80,7 +80,8 @@ State every printer starts in, told by its real-time status answers:
                       puts the printer started at ADDRESS in that state, with
                       the words paper=ok|near-end|out cover-open offline
                       feeding drawer-high cutter-error unrecoverable-error
-                      recoverable-error waiting-recovery silent-after=N (its
+                      recoverable-error waiting-recovery status-silent (takes
+                      jobs, answers no status request) silent-after=N (its
                       control port answers N more datagrams of a
                       configuration, then none)
                       (or ready); printers
