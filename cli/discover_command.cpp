@@ -39,11 +39,13 @@ int runDiscover(const QStringList& arguments)
     const QCommandLineOption jsonOption(
         "json", "Print a JSON array with every field of each printer and whether it answered every query.");
     const QCommandLineOption csvOption(
-        "csv", "Print the same fields as --json as CSV (RFC 4180, a header line, UTF-8), for a spreadsheet.");
+        "csv", "Print the same fields as --json as CSV (RFC 4180, a header line, UTF-8 after a byte-order mark, "
+               "which spreadsheets need to show accents right), for a spreadsheet.");
+    const QCommandLineOption noMarkOption("no-bom", "With --csv: no byte-order mark before the header line.");
     const QCommandLineOption statusOption(
         "status", "Ask every printer found for its real-time status (as status does) and add its columns; "
                   "--port, --timeout and --at-once say how. The exit code is then status's.");
-    parser.addOptions({interfaceOption, waitOption, jsonOption, csvOption, statusOption});
+    parser.addOptions({interfaceOption, waitOption, jsonOption, csvOption, noMarkOption, statusOption});
     const DiscoveryOptions discoveryOptions;
     discoveryOptions.addTo(parser);
     const StatusOptions statusOptions;
@@ -54,6 +56,7 @@ int runDiscover(const QStringList& arguments)
     DiscoveryRequest request;
     request.json = parser.isSet(jsonOption);
     request.csv = parser.isSet(csvOption);
+    request.byteOrderMark = !parser.isSet(noMarkOption);
     try {
         const double seconds = readSeconds(parser, waitOption, kSearchWait);
         request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()

@@ -46,7 +46,7 @@ std::string listing(const DiscoveryRequest& request, const PrinterRegistry& regi
                     const std::vector<RowMarks>& marks)
 {
     if (request.csv)
-        return listingCsv(registry, marks, request.status.has_value());
+        return csvStart(request.byteOrderMark) + listingCsv(registry, marks, request.status.has_value());
     return request.json ? listingJson(registry, marks) : listingText(registry, marks);
 }
 

@@ -16,6 +16,7 @@ struct DiscoveryRequest {
     std::optional<double> watchSeconds; // none: one pass, then the list
     bool json = false;
     bool csv = false; // the list as CSV; never with json or a watch
+    bool byteOrderMark = true; // the CSV starts with UTF-8's mark, so spreadsheets read its accents right
     std::optional<StatusAsk> status{}; // each printer's real-time status too; never with a watch
 };
 

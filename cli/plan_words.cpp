@@ -64,13 +64,14 @@ std::string csvErrorWords(const rollout::CsvError& error)
     const std::string limit = std::to_string(error.limit);
     std::string why;
     switch (error.reason) {
-    case CsvFault::TooManyRows: why = "more than " + limit + " rows"; break;
+    case CsvFault::TooManyRows: why = "more than " + limit + " rows of data after the header"; break;
     case CsvFault::TooManyFields: why = "more than " + limit + " fields in a row"; break;
     case CsvFault::FieldTooLong: why = "a field longer than " + limit + " bytes"; break;
     case CsvFault::QuoteNeverClosed: why = "a quote is never closed"; break;
     case CsvFault::TextAfterQuote: why = "text after a closing quote"; break;
     case CsvFault::QuoteInUnquoted: why = "a quote inside a field that is not quoted"; break;
     case CsvFault::NoHeader: why = "no header line"; break;
+    case CsvFault::NoRows: why = "a header but no row: the plan asks nothing"; break;
     case CsvFault::NoMacColumn: why = "the header names no MAC column"; break;
     }
     return "line " + std::to_string(error.line) + ": " + why;

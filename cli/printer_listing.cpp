@@ -5,6 +5,7 @@
 
 #include "discovery/record_fields.h"
 #include "rollout/csv_records.h"
+#include "rollout/spreadsheet_text.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
@@ -103,6 +104,11 @@ std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMa
         out += (row ? ",\n  " : "\n  ") + compactJson(record);
     }
     return out + (registry.empty() ? "]\n" : "\n]\n");
+}
+
+std::string csvStart(bool byteOrderMark)
+{
+    return byteOrderMark ? std::string(rollout::kUtf8ByteOrderMark) : std::string();
 }
 
 std::string csvField(const std::string& utf8)

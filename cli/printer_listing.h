@@ -40,6 +40,12 @@ std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMa
 /// withStatus adds the status columns, which every row's marks then carry.
 std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks, bool withStatus = false);
 
+/// What a CSV file starts with: UTF-8's byte-order mark when asked, which
+/// spreadsheets need to read a CSV file's accents as UTF-8 (without it
+/// Excel reads the file in the computer's code page); the plan reader takes
+/// files with it or without.
+std::string csvStart(bool byteOrderMark);
+
 /// A text as one CSV field: quoted when it holds a comma, a quote or a line
 /// break, quotes doubled.
 std::string csvField(const std::string& utf8);

@@ -44,6 +44,7 @@ struct StatusRequest {
     StatusAsk ask{};
     bool json = false;
     bool csv = false;
+    bool byteOrderMark = true;
 };
 
 struct Options {
@@ -57,12 +58,13 @@ struct Options {
         "ADDR"};
     QCommandLineOption wait{"wait", "With --all: seconds to search at most (default 2).", "SECONDS", "2"};
     QCommandLineOption json{"json", "One JSON object per printer (with --all, discover's JSON array)."};
-    QCommandLineOption csv{"csv", "CSV: a header line, then a line per printer."};
+    QCommandLineOption csv{"csv", "CSV: a header line (after UTF-8's byte-order mark), then a line per printer."};
+    QCommandLineOption noMark{"no-bom", "With --csv: no byte-order mark before the header line."};
     StatusOptions status;
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({printer, all, interfaceAddress, wait, json, csv});
+        parser.addOptions({printer, all, interfaceAddress, wait, json, csv, noMark});
         status.addTo(parser);
     }
 };
@@ -91,6 +93,7 @@ StatusRequest readRequest(const QCommandLineParser& parser, const Options& optio
     request.ask = options.status.ask(parser);
     request.json = parser.isSet(options.json);
     request.csv = parser.isSet(options.csv);
+    request.byteOrderMark = !parser.isSet(options.noMark);
     if (request.json && request.csv)
         throw std::invalid_argument("--json and --csv do not go together");
     request.all = parser.isSet(options.all);
@@ -107,6 +110,7 @@ StatusRequest readRequest(const QCommandLineParser& parser, const Options& optio
             = std::chrono::milliseconds(std::llround(readSeconds(parser, options.wait, kSearchWait) * 1000));
         request.search.json = request.json;
         request.search.csv = request.csv;
+        request.search.byteOrderMark = request.byteOrderMark;
         request.search.status = request.ask;
         return request;
     }
@@ -142,7 +146,7 @@ int reportMany(const StatusRequest& request)
 {
     const std::vector<net::StatusOutcome> outcomes = surveyShowingProgress(request.printers, request.ask);
     if (request.csv)
-        std::printf("printer,port%s\r\n", statusCsvHeader().c_str());
+        std::printf("%sprinter,port%s\r\n", csvStart(request.byteOrderMark).c_str(), statusCsvHeader().c_str());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const std::string& printer = request.printers[i];
         if (request.csv) {

@@ -132,11 +132,14 @@ void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, 
 
 } // namespace
 
-std::variant<Plan, CsvError> readPlan(std::string_view text)
+std::variant<Plan, CsvError> readPlan(const SpreadsheetText& text)
 {
-    auto read = readCsv(text, kMostPlanRows + 1, kMostCells, kLongestCell);
-    if (const auto* error = std::get_if<CsvError>(&read))
+    auto read = readCsv(text.utf8, kMostPlanRows + 1, kMostCells, kLongestCell, text.separator);
+    if (auto* error = std::get_if<CsvError>(&read)) {
+        if (error->reason == CsvFault::TooManyRows)
+            error->limit = kMostPlanRows;
         return *error;
+    }
     const auto& records = std::get<std::vector<CsvRecord>>(read);
     if (records.empty())
         return CsvError{1, CsvFault::NoHeader};
@@ -148,6 +151,9 @@ std::variant<Plan, CsvError> readPlan(std::string_view text)
     }
     if (std::find(columns.begin(), columns.end(), std::optional(Column::Mac)) == columns.end())
         return CsvError{records.front().line, CsvFault::NoMacColumn};
+
+    if (records.size() == 1)
+        return CsvError{records.front().line, CsvFault::NoRows};
 
     Plan plan;
     for (std::size_t index = 1; index < records.size(); ++index) {

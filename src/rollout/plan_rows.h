@@ -5,6 +5,7 @@
 // empty leaves that setting as the printer has it.
 
 #include "rollout/csv_records.h"
+#include "rollout/spreadsheet_text.h"
 #include "text/byte_string.h"
 
 #include <cstddef>
@@ -68,7 +69,8 @@ struct Plan {
     std::vector<RowRefusal> refused;
 };
 
-/// Rows in a plan at most: as many printers as one run keeps.
+/// Rows of data in a plan at most (the header not counted): as many
+/// printers as one run keeps.
 inline constexpr std::size_t kMostPlanRows = 65536;
 /// Cells in a row at most: far more than a plan's columns and the rest of an
 /// inventory from `discover --csv`.
@@ -82,7 +84,8 @@ inline constexpr std::size_t kLongestCell = 4096;
 /// rest of an inventory from `discover --csv`, are ignored. Every cell is
 /// checked; a row with a bad cell, rows naming one MAC address twice and
 /// rows giving one address to two printers are all refused. Text that is
-/// not CSV, or a header with no MAC column, refuses the whole plan.
-std::variant<Plan, CsvError> readPlan(std::string_view text);
+/// not CSV, a header with no MAC column, no row at all or more than
+/// kMostPlanRows rows (the limit given in rows of data) refuse the whole plan.
+std::variant<Plan, CsvError> readPlan(const SpreadsheetText& text);
 
 } // namespace receiptnet::rollout

@@ -124,4 +124,15 @@ line 13  -  refused (location: holds the control character 0x00, which the print
 TOLD
 check "a quoted line break in a text cell is taken" grep -q '^line 14  0026AB000014  not found' "$work/bad.txt"
 
+# A plan as a French spreadsheet saves it: Windows-1252, semicolons.
+printf 'MAC;location\r\n0026AB000001;Caisse \xE9t\xE9\r\n0026AB000002;"Caisse; 2"\r\n' >"$work/fr.csv"
+"$cli" configure --plan "$work/fr.csv" --interface 127.0.0.1 --wait 1 --dry-run >"$work/fr.txt" 2>"$work/fr.err"
+check "Windows-1252 and semicolons: read" grep -qF 'line 2  0026AB000001  would change: location: "Caisse 1" -> "Caisse été"' "$work/fr.txt"
+check "a quoted semicolon is the cell's own" grep -qF -- '-> "Caisse; 2"' "$work/fr.txt"
+check "and the encoding said" grep -q 'fr.csv (read as Windows-1252: the file is not valid UTF-8)$' "$work/fr.err"
+printf '\xEF\xBB\xBFMAC,location\r\n' >"$work/empty.csv"
+"$cli" configure --plan "$work/empty.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >/dev/null 2>"$work/empty.err"
+check "a plan without rows: exit 2" test $? -eq 2
+check "saying so" grep -q 'empty.csv: line 1: a header but no row' "$work/empty.err"
+
 [ "$failures" -eq 0 ]

@@ -113,7 +113,8 @@ while IFS='|' read -r address json words; do
 done <<<"$fleet"
 check "a block is every address of it: 8 lines, and one more" test "$(wc -l <"$work/fleet.txt")" -eq 9
 check "CSV: a header, then one line per printer" test "$(wc -l <"$work/fleet.csv")" -eq 6
-check "CSV header names the status columns" grep -q '^printer,port,reached,answered,ready,drawerPinHigh,' "$work/fleet.csv"
+check "CSV header names the status columns, after UTF-8's mark" \
+  grep -q $'^\xEF\xBB\xBFprinter,port,reached,answered,ready,drawerPinHigh,' "$work/fleet.csv"
 check "no progress on a pipe" test ! -s "$work/fleet.err"
 "$cli" status --printer 127.0.0.2 --printer 127.0.0.3 --timeout 0.5 >/dev/null
 check "answering, but one cannot print: exit 3" test $? -eq 3
@@ -127,7 +128,7 @@ check "--printer and --all together: exit 2" test $? -eq 2
 "$cli" status --all --interface 127.0.0.1 --wait 1 --timeout 0.5 --csv >"$work/all.csv" 2>/dev/null
 check "status --all: exit 1 with a printer silent on its print port" test $? -eq 1
 check "status --all: the inventory's columns, then the status's" \
-  grep -q '^LocalIP,.*,MACAddress,.*,complete,reached,answered,ready,' "$work/all.csv"
+  grep -q $'^\xEF\xBB\xBFLocalIP,.*,MACAddress,.*,complete,reached,answered,ready,' "$work/all.csv"
 check "status --all: a line per printer found" test "$(wc -l <"$work/all.csv")" -eq 5
 check "status --all: the printer with its cover open" grep -q ",0026AB000003,.*,true,true,false,false,true,false,true," "$work/all.csv"
 "$cli" discover --interface 127.0.0.1 --wait 1 --status --timeout 0.5 --json >"$work/all.json" 2>/dev/null
