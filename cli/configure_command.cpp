@@ -176,13 +176,16 @@ struct Session {
     explicit Session(const discovery::DiscoveryPlan& reading)
         : channel(registry, reading)
     {
-        QObject::connect(&channel, &net::ControlChannel::protocolError,
-                         [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
         QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [this](const QString& message) {
             std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
             receptionEnded = true;
         });
     }
+
+    // The refusals heard, counted per printer, once the command is over.
+    ~Session() { printRefusals(channel.takeRefusals()); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     PrinterRegistry registry;
     net::ControlChannel channel;

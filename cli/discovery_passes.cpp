@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "printer_listing.h"
+#include "refusal_words.h"
 #include "status_columns.h"
 #include "stop_signals.h"
 #include "watch_listing.h"
@@ -48,21 +49,6 @@ std::string listing(const DiscoveryRequest& request, const PrinterRegistry& regi
     if (request.csv)
         return csvStart(request.byteOrderMark) + listingCsv(registry, marks, request.status.has_value());
     return request.json ? listingJson(registry, marks) : listingText(registry, marks);
-}
-
-// One line per refusing printer, however many times it refused: a printer
-// that answers a flood with refusals would otherwise bury everything else.
-void printRefusals(const discovery::RefusalTally& tally)
-{
-    const auto times = [](std::uint64_t count) {
-        return count > 1 ? ", " + std::to_string(count) + " times" : std::string();
-    };
-    for (const auto& sender : tally.senders())
-        std::fprintf(stderr, "%s from %s%s\n", protocol::kProtocolErrorMessage.data(), sender.address.c_str(),
-                     times(sender.refusals).c_str());
-    if (tally.otherRefusals() > 0)
-        std::fprintf(stderr, "%s from further addresses%s\n", protocol::kProtocolErrorMessage.data(),
-                     times(tally.otherRefusals()).c_str());
 }
 
 } // namespace

@@ -218,8 +218,6 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
                          const net::ConfigurationTiming& timing, std::map<std::size_t, RowReport>& reports)
 {
     net::ControlChannel channel(printers);
-    QObject::connect(&channel, &net::ControlChannel::protocolError,
-                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
     std::deque<std::size_t> waiting;
     for (std::size_t index = 0; index < plans.size(); ++index)
         if (plans[index].verdict == rollout::Verdict::Configure)
@@ -278,6 +276,7 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
         reports[plans[index].row.line].outcome = "failed";
         reports[plans[index].row.line].why = socketFailure;
     }
+    printRefusals(channel.takeRefusals());
     return mostAtOnce;
 }
 
@@ -374,6 +373,7 @@ bool searchPrinters(const PlanRequest& request, PrinterRegistry& printers)
     }
     QCoreApplication::exec();
     runner.endpoint().close();
+    printRefusals(runner.takeRefusals());
     return !failed;
 }
 

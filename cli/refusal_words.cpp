@@ -1,5 +1,7 @@
 #include "refusal_words.h"
 
+#include "protocol/reply_effects.h"
+
 #include <cstdio>
 
 namespace receiptnet::cli {
@@ -47,6 +49,19 @@ std::string textRefusalWords(const protocol::TextRefused& refused)
                + std::to_string(protocol::kLongestPrinterText) + " at most";
     }
     return {};
+}
+
+void printRefusals(const discovery::RefusalTally& tally)
+{
+    const auto times = [](std::uint64_t count) {
+        return count > 1 ? ", " + std::to_string(count) + " times" : std::string();
+    };
+    for (const auto& sender : tally.senders())
+        std::fprintf(stderr, "%s from %s%s\n", protocol::kProtocolErrorMessage.data(), sender.address.c_str(),
+                     times(sender.refusals).c_str());
+    if (tally.otherRefusals() > 0)
+        std::fprintf(stderr, "%s from further addresses%s\n", protocol::kProtocolErrorMessage.data(),
+                     times(tally.otherRefusals()).c_str());
 }
 
 } // namespace receiptnet::cli

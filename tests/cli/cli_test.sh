@@ -246,4 +246,15 @@ took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "SIGTERM while the fleet is built or running ends the simulator (exit $status, $took_ms ms)" \
   test "$status" -eq 0 -a "$took_ms" -lt 6000
 
+# Printers that refuse every datagram: one line per printer with its count,
+# from every command, not a line per datagram.
+restart_printers --refusing
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location x --timeout 0.3 >/dev/null 2>"$work/err"
+check "configure tells a refusing printer's refusals on one line" \
+  test "$(grep -c '^Protocol error' "$work/err")" -eq 1 -a "$(grep -c '^Protocol error from 127.0.0.2, [0-9]* times$' "$work/err")" -eq 1
+printf 'mac,location\n0026AB000001,x\n' >"$work/refused.csv"
+"$cli" configure --plan "$work/refused.csv" --interface 127.0.0.1 --wait 1 >/dev/null 2>"$work/err"
+check "a plan tells each refusing printer once" \
+  test "$(grep -c '^Protocol error from 127.0.0.2' "$work/err")" -eq 1 -a "$(grep -c '^Protocol error from 127.0.0.3' "$work/err")" -eq 1
+
 [ "$failures" -eq 0 ]
