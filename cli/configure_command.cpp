@@ -139,13 +139,8 @@ std::optional<ByteString> printerTextOption(const QCommandLineParser& parser, co
     if (!given)
         return std::nullopt;
     auto text = protocol::printerText(*given);
-    if (const auto* fault = std::get_if<protocol::TextFault>(&text)) {
-        const std::string name = "--" + option.names().front().toStdString();
-        throw std::invalid_argument(*fault == protocol::TextFault::TooLong
-                                        ? name + " is longer than " + std::to_string(protocol::kLongestPrinterText)
-                                              + " bytes"
-                                        : name + " holds a character the printer cannot store (Windows-1252)");
-    }
+    if (const auto* refused = std::get_if<protocol::TextRefused>(&text))
+        throw std::invalid_argument("--" + option.names().front().toStdString() + " " + textRefusalWords(*refused));
     return std::get<ByteString>(std::move(text));
 }
 
@@ -181,13 +176,16 @@ struct Session {
     explicit Session(const discovery::DiscoveryPlan& reading)
         : channel(registry, reading)
     {
-        QObject::connect(&channel, &net::ControlChannel::protocolError,
-                         [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
         QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [this](const QString& message) {
             std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
             receptionEnded = true;
         });
     }
+
+    // The refusals heard, counted per printer, once the command is over.
+    ~Session() { printRefusals(channel.takeRefusals()); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     PrinterRegistry registry;
     net::ControlChannel channel;

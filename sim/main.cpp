@@ -36,6 +36,8 @@ namespace {
 
 using receiptnet::sim::PrinterSimulator;
 constexpr std::chrono::milliseconds kSettingsLook{200};
+// The reply status of a printer started --refusing: any non-zero one refuses.
+constexpr std::uint16_t kRefusingStatus = 0x0100;
 using receiptnet::sim::SimulatorOptions;
 
 constexpr std::string_view kUsage = R"(usage: receiptnet-sim [OPTION]...
@@ -62,6 +64,8 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
                       same seed lose the same ones, other seeds others
   --unpaced           answer as fast as possible, without resting between replies
   --duplicate-answers send every reply twice, as a network that repeats frames
+  --refusing          refuse every datagram: each reply carries a non-zero
+                      status, and sets change nothing
   --apply-delay MS    after acknowledging the end of a configuration that gave
                       a printer a new address, hear nothing for MS milliseconds
                       before answering there (default 2000, 0 moves at once)
@@ -80,7 +84,8 @@ State every printer starts in, told by its real-time status answers:
                       puts the printer started at ADDRESS in that state, with
                       the words paper=ok|near-end|out cover-open offline
                       feeding drawer-high cutter-error unrecoverable-error
-                      recoverable-error waiting-recovery silent-after=N (its
+                      recoverable-error waiting-recovery status-silent (takes
+                      jobs, answers no status request) silent-after=N (its
                       control port answers N more datagrams of a
                       configuration, then none)
                       (or ready); printers
@@ -112,6 +117,7 @@ struct Arguments {
     std::optional<std::string> model;
     std::size_t probeAnswers = 1;
     bool duplicateAnswers = false;
+    bool refusing = false;
     std::chrono::milliseconds applyDelay = receiptnet::sim::VirtualPrinter{}.applyDelay;
     bool ignoreBroadcasts = false;
     unsigned lossPercent = 0;
@@ -245,6 +251,10 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
             arguments.duplicateAnswers = true;
             continue;
         }
+        if (option == "--refusing") {
+            arguments.refusing = true;
+            continue;
+        }
         if (option == "--cover-open" || option == "--offline") {
             (option == "--offline" ? arguments.condition.offline : arguments.condition.coverOpen) = true;
             continue;
@@ -346,6 +356,8 @@ int main(int argc, char** argv)
                 printers.back().modelName = *arguments->model;
             printers.back().probeAnswerCopies = arguments->probeAnswers;
             printers.back().duplicatesAnswers = arguments->duplicateAnswers;
+            if (arguments->refusing)
+                printers.back().status = kRefusingStatus;
             printers.back().applyDelay = arguments->applyDelay;
             printers.back().ignoresBroadcast = arguments->ignoreBroadcasts;
             printers.back().lossShare = arguments->lossPercent / 100.0;
