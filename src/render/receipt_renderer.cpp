@@ -21,10 +21,10 @@ constexpr std::uint8_t kFirstPrintable = 0x20;
 
 } // namespace
 
-DrawnReceipt drawReceipt(std::string_view job)
+DrawnReceipt drawReceipt(std::string_view job, const PrinterModel& model)
 {
     const auto bytes = asBytes(job);
-    ReceiptPrinter printer;
+    ReceiptPrinter printer(model);
     std::size_t at = 0;
     while (at < bytes.size() && !printer.stopped()) {
         printer.beginCommand(at);

@@ -57,7 +57,7 @@ TEST_P(HostileJobsTest, NotesTheTroubleAndStaysBounded)
     for (const auto& note : receipt.notes)
         found |= note.text.find(c.note) != std::string::npos && note.offset == c.noteOffset;
     EXPECT_TRUE(found) << allNotes(receipt);
-    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_LE(receipt.picture.height(), defaultPrinterModel().maxRows());
     EXPECT_LE(receipt.notes.size(), 101u);
     EXPECT_EQ(inkCount(receipt.picture, {0, 0, 12, 24}) > 0, c.printsFirstLine);
 }
@@ -142,7 +142,7 @@ TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)
 TEST(HostileJobsTest, PositionsMovedBackDoNotPileUpWithoutBound)
 {
     const auto receipt = renderReceipt(repeated(std::string_view("\x1B$\x00\x00W", 5), 20000) + "\n");
-    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_LE(receipt.picture.height(), defaultPrinterModel().maxRows());
     EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
 }
 

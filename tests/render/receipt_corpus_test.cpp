@@ -65,11 +65,11 @@ int glyphsOnPaper(const QImage& picture, char16_t character)
 std::optional<int> symbolRow(const QImage& picture, const SymbolMatrix& matrix, int moduleWidth, int moduleHeight)
 {
     const int width = matrix.columns * moduleWidth, height = matrix.rows * moduleHeight;
-    const int left = (Paper::kWidth - width) / 2;
+    const int left = (picture.width() - width) / 2;
     for (int top = 0; top + height <= picture.height(); ++top) {
         bool same = true;
         for (int y = 0; y < height && same; ++y)
-            for (int x = 0; x < Paper::kWidth && same; ++x) {
+            for (int x = 0; x < picture.width() && same; ++x) {
                 const bool inside = x >= left && x < left + width;
                 same = inked(picture, x, top + y) == (inside && matrix.at((x - left) / moduleWidth, y / moduleHeight));
             }
