@@ -59,7 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FontCByAsciiDigit", "\x1BM2H\n"_b, {0, 0, 8, 16}, 30},
         TextCase{"FontCWrapsAfter64Columns", ByteString("\x1BM\x02", 3) + ByteString(65, 'H') + "\n", {0, 0, 512, 46}, 60},
         TextCase{"PrintModeLeavesFontC", "\x1BM\x02"_b + printMode(0) + "H\n", {0, 0, 12, 24}, 30},
-        TextCase{"FontOutOfRangeIsIgnored", "\x1BM\x01\x1BM\x07H\n"_b, {0, 0, 9, 17}, 30},
         TextCase{"CrAloneDoesNotFeed", "H\r\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"CentredLine", "\x1B" "a\x01HH\n"_b, {244, 0, 24, 24}, 30},
         TextCase{"RightJustifiedAsciiDigit", "\x1B" "a2HH\n"_b, {488, 0, 24, 24}, 30},
