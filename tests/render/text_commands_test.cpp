@@ -124,8 +124,9 @@ TEST(TextCommandsTest, BoxDrawingLinesMeetFromRowToRow)
 
 // Every character a code table reaches prints something in every font, the
 // characters that print nothing on paper aside (spaces, format characters,
-// combining marks drawn with no base). Font C's underscore once fell wholly
-// below its cell and printed nothing.
+// the control characters at a table's unused places, combining marks drawn
+// with no base). Font C's underscore once fell wholly below its cell and
+// printed nothing.
 TEST(TextCommandsTest, EveryPrintingCharacterHasDotsInEveryFont)
 {
     for (const Font font : {Font::A, Font::B, Font::C})
@@ -134,7 +135,7 @@ TEST(TextCommandsTest, EveryPrintingCharacterHasDotsInEveryFont)
                 continue;
             for (int byte = 0x21; byte <= 0xFF; ++byte) {
                 const QChar character(code_tables::decodeByte(table, std::uint8_t(byte)));
-                if (character.isSpace() || character.isMark() || character.category() == QChar::Other_Format)
+                if (!printsDots(character.unicode()) || character.isMark())
                     continue;
                 const auto& dots = glyphFor(font, character.unicode()).dots;
                 EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](std::uint8_t dot) { return dot != 0; }))
