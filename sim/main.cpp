@@ -4,14 +4,17 @@
 
 #include "program/program_arguments.h"
 #include "protocol/field_codec.h"
+#include "render/printer_models.h"
 #include "render/receipt_png.h"
 #include "sim/datagram_loss.h"
+#include "sim/job_drawer.h"
 #include "sim/condition_file.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
 
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -53,7 +56,10 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
                       standard output
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
-  --model NAME        model name every printer reports (default TM-T88V)
+  --model NAME        the printers' model: one of the preview's models below
+                      draws the jobs on its paper and is reported by its
+                      product name; any other NAME is reported as it is and
+                      drawn as the default, tm-t88 (reported as TM-T88V)
   --probe-answers N   answer each probe N times (default 1): a flood of valid
                       replies, as from a network full of printers
   --ignore-broadcasts hear only datagrams sent to a printer's own address, as
@@ -92,11 +98,25 @@ State every printer starts in, told by its real-time status answers:
                       not listed go back to the state they started in
   --help              show this help
   --version           show the version
-Whenever a configuration changes a printer's settings, the simulator prints
+Models drawn (--model):
+@MODELS@Whenever a configuration changes a printer's settings, the simulator prints
 them on a line of their own, and also appends that line to DIR/settings.log
 when --jobs DIR is given. A printer put in another state by the state file
 is told the same way: "ADDRESS state: WORDS".
 )";
+
+// The help, with the preview's models listed where it names them.
+std::string usage()
+{
+    std::string models;
+    for (const auto& model : receiptnet::render::printerModels())
+        models += "  " + std::string(model.name) + std::string(std::max<std::size_t>(12 - model.name.size(), 1), ' ') +
+                  std::string(model.description) + "\n";
+    std::string text(kUsage);
+    const std::string_view marker = "@MODELS@";
+    text.replace(text.find(marker), marker.size(), models);
+    return text;
+}
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
@@ -228,7 +248,7 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help") {
-            std::fputs(kUsage.data(), stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (option == "--version") {
@@ -333,9 +353,17 @@ int main(int argc, char** argv)
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
             std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
 
+        const receiptnet::render::PrinterModel* drawnAs =
+            arguments->model ? receiptnet::render::findPrinterModel(*arguments->model) : nullptr;
+        const auto& model = drawnAs ? *drawnAs : receiptnet::render::defaultPrinterModel();
+        // Drawn apart from the print ports, which only file the jobs: a job
+        // slow to draw holds up no other printer's.
+        receiptnet::sim::JobDrawer drawer([&model](const std::filesystem::path& jobFile) {
+            receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim", model);
+        });
         SimulatorOptions options = arguments->options;
         if (!jobFolder.empty()) {
-            options.jobFiled = [](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
+            options.jobFiled = [&drawer](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
                 // A printer prints what it got, but only the client's reset
                 // tells that the job was cut: worth a line of its own.
                 if (end == receiptnet::sim::JobEnd::Reset) {
@@ -343,7 +371,7 @@ int main(int argc, char** argv)
                                 jobFile.filename().c_str());
                     std::fflush(stdout);
                 }
-                receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim");
+                drawer.add(jobFile);
             };
         }
         PrinterSimulator simulator(options);
@@ -353,7 +381,7 @@ int main(int argc, char** argv)
                 return 0;
             printers.push_back(PrinterSimulator::makePrinter(index));
             if (arguments->model)
-                printers.back().modelName = *arguments->model;
+                printers.back().modelName = drawnAs ? std::string(drawnAs->productName) : *arguments->model;
             printers.back().probeAnswerCopies = arguments->probeAnswers;
             printers.back().duplicatesAnswers = arguments->duplicateAnswers;
             if (arguments->refusing)
