@@ -12,8 +12,9 @@ packages=(
   # The windows' fonts: Arial and Courier New where present, else their
   # metric-compatible Liberation twins, so texts fit their boxes as designed.
   fontconfig fonts-liberation fonts-dejavu-core
-  # Installing like a desktop program, and checking it.
-  desktop-file-utils dpkg-dev file
+  # Installing like a desktop program, and checking it: the desktop entry,
+  # the AppStream metainfo, the manual pages and the package as Debian would.
+  desktop-file-utils dpkg-dev file appstream man-db lintian
   # The receipt renderer's barcodes and 2D symbols.
   libzint-dev
   # The previews' PNG files.
