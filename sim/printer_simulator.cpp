@@ -4,7 +4,12 @@
 #include "sim/print_server.h"
 #include "sim/printer_fleet.h"
 
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace receiptnet::sim {
 
@@ -32,8 +37,14 @@ void PrinterSimulator::start()
 {
     if (controlServer_)
         throw std::logic_error("the simulator is already running");
-    if (!options_.jobFolder.empty())
+    if (!options_.jobFolder.empty()) {
         std::filesystem::create_directories(options_.jobFolder);
+        // Checked before any port opens: a printer that takes a job it cannot
+        // keep would lose it while the sender counts it delivered.
+        if (::faccessat(AT_FDCWD, options_.jobFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            throw std::system_error(errno, std::generic_category(),
+                                    "the job folder " + options_.jobFolder.string() + " cannot take jobs");
+    }
     auto printServer = std::make_unique<PrintServer>(*fleet_, options_.printPort, options_.loopbackSendersOnly);
     controlServer_ = std::make_unique<ControlServer>(*fleet_, options_.controlPort, options_.loopbackSendersOnly,
                                                      options_.pacedReplies, [server = printServer.get()] { server->sync(); });
