@@ -127,7 +127,7 @@ int runStatus(const QStringList& arguments)
     try {
         enquiry = net::askRealTimeStatus(printer, *port, std::chrono::milliseconds(std::llround(seconds * 1000)));
     } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        std::fprintf(stderr, "%s\n", networkFailureLine(kName, where, error.what()).c_str());
         if (json)
             std::printf("%s", jsonLine(jsonHead(printer, *port, false)).c_str());
         return kUnreachable;
