@@ -16,10 +16,11 @@ unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 
 built_files=(app/receiptnet cli/receiptnet-cli sim/receiptnet-sim cli/receiptnet-cli-pictures.so)
 
-# The sources as they stand, committed or not, without any build tree.
+# The sources as they stand, committed or not, without any build tree: taken
+# once, so that both builds have the same whatever changes meanwhile.
+(cd "$source" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - --) >"$work/sources.tar"
 copy_sources() {
-  mkdir -p "$1"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - --) | tar -xf - -C "$1"
+  mkdir -p "$1" && tar -xf "$work/sources.tar" -C "$1"
 }
 
 build_and_install() {
