@@ -1,8 +1,9 @@
 #include "demo_printers.h"
 
+#include "program/private_folder.h"
 #include "render/receipt_png.h"
 
-#include <QDir>
+#include <QStandardPaths>
 
 namespace receiptnet::app {
 namespace {
@@ -31,7 +32,6 @@ DemoPrinters::DemoPrinters(const std::filesystem::path& jobFolder)
     })
     , simulator_(demoOptions(jobFolder, drawer_))
 {
-    std::filesystem::create_directories(jobFolder);
     for (std::size_t index = 0; index < kDemoPrinters; ++index) {
         sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(index);
         // One printer without a location, so the list shows both caption forms.
@@ -43,9 +43,18 @@ DemoPrinters::DemoPrinters(const std::filesystem::path& jobFolder)
     simulator_.start();
 }
 
+// The user's runtime folder is theirs alone (Qt checks its owner and rights
+// before naming it); without one, a fresh folder that nobody else can have
+// prepared. A fixed name in the shared temporary folder could be another
+// user's, or a link they laid to somewhere else.
 std::filesystem::path DemoPrinters::defaultJobFolder()
 {
-    return std::filesystem::path(QDir::tempPath().toStdString()) / "receiptnet-demo";
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return program::freshPrivateFolder("receiptnet-demo");
+    const std::filesystem::path folder = std::filesystem::path(runtime.toStdString()) / "receiptnet-demo";
+    program::ownPrivateFolder(folder);
+    return folder;
 }
 
 } // namespace receiptnet::app

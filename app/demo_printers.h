@@ -15,13 +15,16 @@ namespace receiptnet::app {
 class DemoPrinters {
 public:
     /// Starts the printers; their jobs are written to jobFolder. Throws
-    /// std::system_error when their ports cannot be bound (another demo runs).
+    /// std::system_error when their ports cannot be bound (another demo runs)
+    /// or jobFolder cannot take jobs.
     explicit DemoPrinters(const std::filesystem::path& jobFolder);
 
     /// The addresses the printers answer at.
     const std::vector<std::string>& addresses() const { return addresses_; }
 
-    /// Where the demo keeps its job files unless told otherwise.
+    /// Where the demo keeps its job files unless told otherwise: a folder of
+    /// the running user's own, made ready. Throws std::runtime_error when
+    /// there is none to be had.
     static std::filesystem::path defaultJobFolder();
 
 private:

@@ -3,11 +3,14 @@
 // printers on loopback, for trying it out with no printer at hand.
 
 #include "demo_printers.h"
+#include "window_system.h"
 
 #include "program/program_arguments.h"
 #include "program/runtime_folder.h"
 #include "program/version.h"
 #include "ui/config_form.h"
+#include "ui/form_text_error.h"
+#include "ui/language_setting.h"
 #include "ui/main_form.h"
 #include "ui/message_boxes.h"
 
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <variant>
 
@@ -54,7 +58,7 @@ int main(int argc, char** argv)
 
     // 1. The application.
     program::useRuntimeFolderQuietly();
-    QApplication app(argc, argv);
+    const auto application = app::openWindowSystem(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(program::kVersion.data(), qsizetype(program::kVersion.size())));
     // The installed desktop entry and icon, found by name.
@@ -64,8 +68,9 @@ int main(int argc, char** argv)
     // The demo's printers answer before the window can search.
     std::optional<app::DemoPrinters> demo;
     if (arguments.demo) {
-        const auto folder = app::DemoPrinters::defaultJobFolder();
+        std::filesystem::path folder;
         try {
+            folder = app::DemoPrinters::defaultJobFolder();
             demo.emplace(folder);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "receiptnet: the simulated printers cannot start: %s\n", error.what());
@@ -85,6 +90,16 @@ int main(int argc, char** argv)
     // main window's selected printer each time it opens and at OK.
     ui::TConfigForm ConfigForm([&MainForm]() -> TPrinterInfo& { return MainForm.SelectedPrinter(); }, &MainForm);
     MainForm.setConfigForm(&ConfigForm);
+    // The language last chosen with the flags, kept for the next start.
+    if (const auto language = ui::savedLanguage()) {
+        try {
+            MainForm.useLanguage(*language);
+        } catch (const ui::FormTextError& error) {
+            std::fprintf(stderr, "receiptnet: the texts of language %s cannot be applied: %s\n",
+                         qPrintable(*language), error.what());
+        }
+    }
+    QObject::connect(&MainForm, &ui::TMainForm::languageChosen, &ui::saveLanguage);
 
     // 4. Run until the main window is closed.
     MainForm.show();

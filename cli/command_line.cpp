@@ -26,4 +26,9 @@ std::string forTerminal(std::string message)
     return message;
 }
 
+std::string networkFailureLine(const char* command, const std::string& where, const std::string& message)
+{
+    return std::string(command) + ": " + where + ": " + forTerminal(message);
+}
+
 } // namespace receiptnet::cli

@@ -40,4 +40,8 @@ std::optional<std::uint16_t> portNumber(const QString& text);
 /// become plain line feeds.
 std::string forTerminal(std::string message);
 
+/// A network failure as a terminal shows it: "COMMAND: WHERE: message", so
+/// that a script's log tells which printer (or which local address) failed.
+std::string networkFailureLine(const char* command, const std::string& where, const std::string& message);
+
 } // namespace receiptnet::cli

@@ -122,6 +122,19 @@ std::optional<std::string> given(const QCommandLineParser& parser, const QComman
     return parser.isSet(option) ? std::optional(parser.value(option).toStdString()) : std::nullopt;
 }
 
+// An address option, refused as an argument when it is no dotted IPv4
+// address at all, before any printer is asked (in the words the settings'
+// own refusal has). Whether the printer can take it (a mask's shape, an
+// address in its subnet) is the settings' to judge.
+std::optional<std::string> dottedOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                        protocol::RefusedField field)
+{
+    auto value = given(parser, option);
+    if (value && !ipv4::parse(*value))
+        throw std::invalid_argument(refusalWords({field, protocol::RefusalReason::UnreadableAddress}));
+    return value;
+}
+
 std::optional<bool> onOff(const QCommandLineParser& parser, const QCommandLineOption& option, bool& valid)
 {
     if (!parser.isSet(option))
@@ -163,9 +176,9 @@ ConfigureRequest readRequest(const QCommandLineParser& parser, const ConfigureOp
         throw std::invalid_argument("--dhcp, --apipa and --ping take on or off");
     request.edits.location = printerTextOption(parser, options.location);
     request.edits.administrator = printerTextOption(parser, options.administrator);
-    request.edits.address = given(parser, options.ip);
-    request.edits.mask = given(parser, options.mask);
-    request.edits.gateway = given(parser, options.gateway);
+    request.edits.address = dottedOption(parser, options.ip, protocol::RefusedField::IPAddress);
+    request.edits.mask = dottedOption(parser, options.mask, protocol::RefusedField::SubnetMask);
+    request.edits.gateway = dottedOption(parser, options.gateway, protocol::RefusedField::Gateway);
     request.json = parser.isSet(options.json);
     request.force = parser.isSet(options.force);
     return request;
@@ -406,7 +419,9 @@ int runConfigure(const QStringList& arguments)
         "Reads a printer's settings over its control port (UDP 3289), changes those given exactly as the "
         "configuration dialog's OK would (settings not given keep the printer's values), and runs the "
         "configuration exchange. Exit codes: 0 done or nothing to change, 1 no reply in time or a socket "
-        "error, 2 wrong arguments or settings that cannot be sent.");
+        "error, 2 wrong arguments or settings that cannot be sent.\n\n"
+        "Many printers at once: --plan FILE carries out a CSV plan, and --plan FILE --dry-run only tells what "
+        "each row would change; 'receiptnet-cli configure --plan FILE --help' lists the options of a plan.");
     const ConfigureOptions options;
     options.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "configure", arguments))
@@ -417,7 +432,7 @@ int runConfigure(const QStringList& arguments)
     try {
         return configure(*request);
     } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        std::fprintf(stderr, "%s\n", networkFailureLine(kName, request->printer, error.what()).c_str());
         return 1;
     }
 }

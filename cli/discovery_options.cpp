@@ -54,7 +54,13 @@ DiscoveryOptions::DiscoveryOptions()
 
 void DiscoveryOptions::addTo(QCommandLineParser& parser) const
 {
-    parser.addOptions({quiet_, target_, rate_, noBroadcast_, watch_});
+    addSearchTo(parser);
+    parser.addOption(watch_);
+}
+
+void DiscoveryOptions::addSearchTo(QCommandLineParser& parser) const
+{
+    parser.addOptions({quiet_, target_, rate_, noBroadcast_});
 }
 
 discovery::DiscoveryPlan DiscoveryOptions::plan(const QCommandLineParser& parser, double waitSeconds,

@@ -24,7 +24,10 @@ class DiscoveryOptions {
 public:
     DiscoveryOptions();
 
+    /// Adds every option, --watch included.
     void addTo(QCommandLineParser& parser) const;
+    /// Adds the options of one search, without --watch.
+    void addSearchTo(QCommandLineParser& parser) const;
 
     /// The plan the options ask for, bounded by waitSeconds. When --wait was
     /// not given, a target sweep gets the time it needs at its rate on top of

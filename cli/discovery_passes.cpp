@@ -98,7 +98,8 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
         sincePassStart.start();
         runner.search(request.localAddress);
     } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        const std::string from = request.localAddress.empty() ? "all interfaces" : request.localAddress;
+        std::fprintf(stderr, "%s\n", networkFailureLine("receiptnet-cli discover", from, error.what()).c_str());
         return 1;
     }
     QCoreApplication::exec();

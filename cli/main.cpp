@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <string_view>
 
@@ -33,7 +34,8 @@ int usage(FILE* to)
     for (const auto& sub : kSubcommands)
         std::fprintf(to, "  %-10.*s %.*s\n", int(sub.name.size()), sub.name.data(), int(sub.summary.size()),
                      sub.summary.data());
-    std::fprintf(to, "\n'receiptnet-cli COMMAND --help' describes a command; --version shows the version.\n");
+    std::fprintf(to, "\n'receiptnet-cli COMMAND --help' (or 'receiptnet-cli help COMMAND') describes a command; "
+                     "--version shows the version.\n");
     return to == stdout ? 0 : 2;
 }
 
@@ -43,12 +45,20 @@ int main(int argc, char** argv)
 {
     receiptnet::program::useRuntimeFolderQuietly();
     const QCoreApplication app(argc, argv);
+    // Qt sets the user's locale for the C library too; numbers are read with
+    // a point whatever the locale (--wait 0.3), so they are written with one.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("receiptnet-cli");
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (arguments.isEmpty())
         return usage(stderr);
-    const QString name = arguments.takeFirst();
+    QString name = arguments.takeFirst();
+    // "help COMMAND" is "COMMAND --help".
+    if (name == "help" && !arguments.isEmpty()) {
+        name = arguments.takeFirst();
+        arguments = QStringList{"--help"};
+    }
     if (name == "--help" || name == "-h" || name == "help")
         return usage(stdout);
     if (name == "--version") {

@@ -306,7 +306,8 @@ struct PlanOptions {
     void addTo(QCommandLineParser& parser) const
     {
         parser.addOptions({plan, dryRun, json, force, interfaceAddress, wait});
-        discovery.addTo(parser);
+        // A plan is carried out once: the search's options without --watch.
+        discovery.addSearchTo(parser);
         timing.addTo(parser);
     }
 };
@@ -344,8 +345,6 @@ PlanRequest readRequest(const QCommandLineParser& parser, const PlanOptions& opt
     const double seconds = readSeconds(parser, options.wait, kSearchWait);
     request.timing = options.timing.timing(parser);
     request.search = options.discovery.plan(parser, seconds, parser.isSet(options.wait));
-    if (options.discovery.watchSeconds(parser))
-        throw std::invalid_argument("--watch does not go with --plan");
     request.local = parser.isSet(options.interfaceAddress) ? parser.value(options.interfaceAddress).toStdString()
                                                     : net::defaultSearchAddress();
     request.dryRun = parser.isSet(options.dryRun);
@@ -368,7 +367,7 @@ bool searchPrinters(const PlanRequest& request, PrinterRegistry& printers)
     try {
         runner.search(request.local);
     } catch (const net::NetworkError& error) {
-        std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+        std::fprintf(stderr, "%s\n", networkFailureLine(kName, request.local, error.what()).c_str());
         return false;
     }
     QCoreApplication::exec();
@@ -425,7 +424,7 @@ int runPlan(const QStringList& arguments)
         "failed, or a socket error, 2 wrong arguments or a plan that cannot be read.");
     const PlanOptions options;
     options.addTo(parser);
-    if (const auto exitCode = parseArguments(parser, "configure", arguments))
+    if (const auto exitCode = parseArguments(parser, "configure --plan", arguments))
         return *exitCode;
     const auto request = requestOrRefusal(kName, [&] { return readRequest(parser, options); });
     if (!request)

@@ -215,7 +215,8 @@ int report(const PrintRequest& request, const PrintOutcome& outcome)
                      request.printer.c_str(), unsigned(request.port), outcome.cut->acknowledged, outcome.cut->size);
         return 1;
     }
-    std::fprintf(stderr, "%s\n", outcome.failure.c_str());
+    const std::string where = request.printer + ":" + std::to_string(request.port);
+    std::fprintf(stderr, "%s\n", networkFailureLine("receiptnet-cli print", where, outcome.failure).c_str());
     return 1;
 }
 

@@ -127,7 +127,7 @@ int reportOne(const std::string& printer, const StatusAsk& ask, bool json)
     if (!outcome.reached || outcome.enquiry.answered < printing::kStatusRequests)
         std::fprintf(stderr, "%s\n",
                      outcome.reached ? (where + " " + statusVerdict(outcome, ask.seconds) + ".").c_str()
-                                     : forTerminal(outcome.failure).c_str());
+                                     : networkFailureLine(kName, where, outcome.failure).c_str());
     QJsonObject head{{"printer", QString::fromStdString(printer)}, {"port", ask.port}};
     if (json) {
         const QJsonObject status = statusJson(outcome);

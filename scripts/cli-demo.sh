@@ -6,8 +6,9 @@
 #   scripts/cli-demo.sh [BUILD_DIR]    (default build/release)
 set -euo pipefail
 build=${1:-build/release}
-jobs="${TMPDIR:-/tmp}/receiptnet-demo"
-mkdir -p "$jobs"
+# A fresh folder of this user's own, kept for looking at afterwards: a fixed
+# name in the shared temporary folder could be another user's.
+jobs=$(mktemp -d "${TMPDIR:-/tmp}/receiptnet-demo-XXXXXX")
 sim="$build/sim/receiptnet-sim"
 work=$(mktemp -d)
 # The demo runs from a source tree (it needs the build), so it starts the

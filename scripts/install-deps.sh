@@ -15,8 +15,9 @@ packages=(
   # The fonts the printers' resident fonts are drawn from, read by file: the
   # half-width katakana and the Urdu letters DejaVu lacks.
   fonts-vlgothic fonts-sil-scheherazade
-  # Installing like a desktop program, and checking it.
-  desktop-file-utils dpkg-dev file
+  # Installing like a desktop program, and checking it: the desktop entry,
+  # the AppStream metainfo, the manual pages and the package as Debian would.
+  desktop-file-utils dpkg-dev file appstream man-db lintian
   # The receipt renderer's barcodes and 2D symbols.
   libzint-dev
   # The previews' PNG files.

@@ -234,11 +234,16 @@ void PrintServer::acceptWaiting(std::size_t printer)
         }
         if (loopbackSendersOnly_ && !ipv4::isLoopback(peer.sin_addr))
             continue;
+        std::optional<JobRecorder> job;
         try {
-            connections_.push_back({printer, std::move(socket), fleet_.startJob(), Clock::now()});
+            job.emplace(fleet_.startJob());
         } catch (const std::system_error&) {
-            continue; // no job file could be made: the connection is dropped
+            // No job file could be made: the connection is reset, so that a
+            // sender with bytes still unacknowledged fails the job.
+            resetOnClose(socket.get());
+            continue;
         }
+        connections_.push_back({printer, std::move(socket), std::move(*job), Clock::now()});
         Connection& connection = connections_.back();
         if (plans_[printer].habits.talksBack)
             talkBack(connection);

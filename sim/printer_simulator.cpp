@@ -4,9 +4,37 @@
 #include "sim/print_server.h"
 #include "sim/printer_fleet.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace receiptnet::sim {
+namespace {
+
+// Checked before any port opens: a printer that takes a job it cannot keep
+// would lose it while the sender counts it delivered. A file is made there
+// for the check, since rights alone do not tell (root passes every rights
+// check, and still cannot write to a read-only file system).
+void requireFolderTakesFiles(const std::filesystem::path& folder)
+{
+    int file = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system without unnamed files: a named one, gone at once.
+        const std::filesystem::path probe = folder / (".probe-" + std::to_string(::getpid()));
+        file = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (file >= 0)
+            ::unlink(probe.c_str());
+    }
+    if (file < 0)
+        throw std::system_error(errno, std::generic_category(), "the job folder " + folder.string() + " cannot take jobs");
+    ::close(file);
+}
+
+} // namespace
 
 PrinterSimulator::PrinterSimulator(SimulatorOptions options)
     : options_(std::move(options))
@@ -32,8 +60,10 @@ void PrinterSimulator::start()
 {
     if (controlServer_)
         throw std::logic_error("the simulator is already running");
-    if (!options_.jobFolder.empty())
+    if (!options_.jobFolder.empty()) {
         std::filesystem::create_directories(options_.jobFolder);
+        requireFolderTakesFiles(options_.jobFolder);
+    }
     auto printServer = std::make_unique<PrintServer>(*fleet_, options_.printPort, options_.loopbackSendersOnly);
     controlServer_ = std::make_unique<ControlServer>(*fleet_, options_.controlPort, options_.loopbackSendersOnly,
                                                      options_.pacedReplies, [server = printServer.get()] { server->sync(); });

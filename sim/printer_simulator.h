@@ -64,7 +64,8 @@ public:
 
     /// Adds a printer before start(); throws std::invalid_argument when its address is taken.
     void addPrinter(VirtualPrinter printer);
-    /// Opens the control and print ports; throws std::system_error when one cannot be bound.
+    /// Opens the control and print ports; throws std::system_error when one
+    /// cannot be bound or the job folder cannot take files.
     void start();
     /// Closes every socket and joins the threads; late replies not yet sent are dropped.
     void stop();

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-// RECEIPTNET_DOC_FROM_BINDIR and RECEIPTNET_SOURCE_DIR come from the build.
+// RECEIPTNET_DOC_FROM_BINDIR comes from the build.
 
 namespace receiptnet::ui {
 
@@ -14,14 +14,8 @@ QString installedDocumentationFolder()
 
 QString documentationFile(const QString& programFolder, const QString& name)
 {
-    const QString candidates[] = {
-        QDir(programFolder).filePath(installedDocumentationFolder() + QLatin1Char('/') + name),
-        QDir(QStringLiteral(RECEIPTNET_SOURCE_DIR)).filePath(name),
-    };
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isFile())
-            return QDir::cleanPath(candidate);
-    return {};
+    const QString path = QDir(programFolder).filePath(installedDocumentationFolder() + QLatin1Char('/') + name);
+    return QFileInfo(path).isFile() ? QDir::cleanPath(path) : QString();
 }
 
 } // namespace receiptnet::ui

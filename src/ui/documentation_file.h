@@ -8,10 +8,9 @@ namespace receiptnet::ui {
 /// folder of the installed program.
 QString installedDocumentationFolder();
 
-/// The documentation file `name` of a program run from programFolder: the
-/// installed one when there is one beside the program, else the one in the
-/// sources the program was built from (a program run from its build tree).
-/// Empty when neither exists.
+/// The documentation file `name` of a program run from programFolder, where
+/// an installation puts it (the build tree lays it out the same way). Empty
+/// when there is none.
 QString documentationFile(const QString& programFolder, const QString& name);
 
 } // namespace receiptnet::ui

@@ -331,8 +331,14 @@ void TMainForm::Image2Click(QObject* sender)
     const auto language = languageOfFlag(sender->property("tag").toInt());
     if (!language)
         return;
+    useLanguage(*language);
+    emit languageChosen(*language);
+}
+
+void TMainForm::useLanguage(const QString& code)
+{
     // Kept even when applying fails: the next click reads it again anyway.
-    FLanguage = *language;
+    FLanguage = code;
     applyLanguage(*this, ConfigForm, FLanguage);
 }
 

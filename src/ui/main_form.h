@@ -58,6 +58,13 @@ public:
     /// and destroyed before it, so it is held weakly: once it is gone, Start
     /// does nothing.
     void setConfigForm(TConfigForm* form) { ConfigForm = form; }
+    /// Shows both windows in the language of that code ("FR", "EN"), as its
+    /// flag does. Throws FormTextError when its texts cannot be applied.
+    void useLanguage(const QString& code);
+
+signals:
+    /// A flag was clicked and its language applied.
+    void languageChosen(const QString& code);
 
 public slots:
     /// Search: binds to ComboBox1's address and runs a pass of discovery.

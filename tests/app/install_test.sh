@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as a user or a package would,
 # and checks what a desktop finds there: a valid desktop entry naming an
-# installed program and icon, and programs that start.
+# installed program and icon, valid AppStream metainfo, stripped programs
+# with their manual pages, and programs that start.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --strip --prefix "$prefix" >/dev/null
 
 entry="$prefix/share/applications/receiptnet.desktop"
 desktop-file-validate "$entry"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$prefix/bin/${exec_line%% *}" ] || { echo "Exec=$exec_line is not an installed program" >&2; exit 1; }
-icon="$prefix/share/icons/hicolor/256x256/apps/$(sed -n 's/^Icon=//p' "$entry").png"
-file "$icon" | grep -q 'PNG image data, 256 x 256' || { echo "no 256 x 256 PNG icon at $icon" >&2; exit 1; }
+icon_name=$(sed -n 's/^Icon=//p' "$entry")
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon_name.png"
+  file "$icon" | grep -q "PNG image data, $size x $size" || { echo "no $size x $size PNG icon at $icon" >&2; exit 1; }
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || { echo "no scalable icon" >&2; exit 1; }
+# The metainfo names the installed desktop entry, and appstreamcli passes it.
+metainfo=$(ls "$prefix"/share/metainfo/*.metainfo.xml)
+grep -q "<launchable type=\"desktop-id\">${entry##*/}</launchable>" "$metainfo" \
+  || { echo "the metainfo does not name ${entry##*/}" >&2; exit 1; }
+appstreamcli validate --no-net "$metainfo" >/dev/null || { appstreamcli validate --no-net "$metainfo" >&2; exit 1; }
+for program in receiptnet receiptnet-cli receiptnet-sim; do
+  if readelf -S "$prefix/bin/$program" | grep -q '\.debug_'; then
+    echo "$program is installed with its debug information (--strip)" >&2; exit 1
+  fi
+  [ -f "$prefix/share/man/man1/$program.1.gz" ] || { echo "no manual page for $program" >&2; exit 1; }
+done
 [ -f "$prefix/share/doc/receiptnet/README.md" ] || { echo "README not installed" >&2; exit 1; }
 
 # Each program starts and answers --help.

@@ -26,6 +26,12 @@ cases=$(cat <<ROWS
 0|out|receiptnet-cli $version|$cli print --version
 2|err|Unknown option 'bogus'|$cli print --bogus
 2|err|Usage: receiptnet-cli configure [options]|$cli configure --bogus
+0|out|--plan FILE --dry-run|$cli configure --help
+0|out|Usage: receiptnet-cli configure --plan [options]|$cli configure --plan FILE --help
+0|out|Usage: receiptnet-cli discover [options]|$cli help discover
+2|err|receiptnet-cli: unknown command 'bogus'|$cli help bogus
+2|err|receiptnet-cli configure: the address cannot be read as an IPv4 address|$cli configure --printer 127.0.0.2 --ip 999.1.1.1
+2|err|receiptnet-cli configure: the gateway cannot be read as an IPv4 address|$cli configure --printer 127.0.0.2 --gateway 10.0.0
 2|err|--interface needs a dotted IPv4 address, not "nonsense"|$cli discover --interface nonsense
 2|err|--quiet needs a number, not "abc"|$cli discover --quiet abc
 2|err|--quiet is out of range: -1|$cli discover --quiet -1
@@ -57,6 +63,28 @@ while IFS='|' read -r code stream text command; do
   check "$shown: says \"$text\"" grep -qF -- "$text" "$work/$stream"
   [ "$code" -eq 0 ] && check "$shown: nothing on standard error" test ! -s "$work/err"
 done <<<"$cases"
+
+# A plan runs once: its help offers no --watch, and --watch is refused as
+# any option a command does not take.
+"$cli" configure --plan FILE --help >"$work/out"
+check "the plan's help does not offer --watch" bash -c "! grep -q -- '--watch' '$work/out'"
+"$cli" configure --plan "$work/plan.csv" --watch 2>"$work/err"
+check "--watch with --plan is an unknown option" grep -qF "Unknown option 'watch'" "$work/err"
+
+# With no display the window says so in one line, with no advice to reinstall.
+"$app" >"$work/out" 2>"$work/err"
+check "receiptnet with no display exits 1 (got $?)" test $? -eq 1
+check "saying so in one line" test "$(wc -l <"$work/err")" -eq 1
+check "  that names the display" grep -q '^receiptnet: no display' "$work/err"
+
+# Numbers are read and written with a point, whatever the locale.
+if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  LC_ALL=fr_FR.UTF-8 "$cli" discover --interface 127.0.0.1 --wait 0.3 >/dev/null 2>"$work/err"
+  check "under a French locale --wait 0.3 is taken and written back with a point" \
+    grep -qx 'No printer answered from 127.0.0.1 within 0.3 s.' "$work/err"
+else
+  echo "skip: no French locale on this machine to write numbers with a comma"
+fi
 
 # A bind error is this machine's trouble, not the user's: exit code 1,
 # without sending to the help.

@@ -32,7 +32,8 @@ start_printers
 
 "$cli" discover --interface 192.0.2.1 --wait 0.1 >/dev/null 2>"$work/err"
 check "an address that is not ours exits 1" test $? -eq 1
-check "with the socket error on standard error" grep -qx 'Erreur de socket # 10049' "$work/err"
+check "with the socket error on standard error, naming the address" \
+  grep -qx 'receiptnet-cli discover: 192.0.2.1: Erreur de socket # 10049' "$work/err"
 
 "$cli" print --printer 127.0.0.2 --text "$(printf 'Café\nligne 2')" >"$work/out"
 check "print --text reports the bytes" grep -qx '15 bytes sent to 127.0.0.2:9100' "$work/out"
@@ -44,6 +45,7 @@ check "print --bitmap sends the 882-byte raster command" test "$(stat -c %s "$wo
 "$cli" print --printer 127.0.0.9 --cut >/dev/null 2>"$work/err"
 check "a refused connection exits 1" test $? -eq 1
 check "with the 10061 message" grep -qx 'Connexion refusée.' "$work/err"
+check "naming the printer" grep -q '^receiptnet-cli print: 127.0.0.9:9100: ' "$work/err"
 
 "$cli" print --printer 127.0.0.2 --cut --drawer 2>/dev/null
 check "two jobs at once are refused with exit code 2" test $? -eq 2

@@ -80,6 +80,7 @@ check "and it says so plainly" grep -q 'did not answer the status request DLE EO
 "$cli" status --printer 127.0.0.9 --json >"$work/out" 2>"$work/err"
 check "no printer there: exit 1" test $? -eq 1
 check "with the socket error" grep -qx 'Connexion refusée.' "$work/err"
+check "naming the printer" grep -q '^receiptnet-cli status: 127.0.0.9:9100: ' "$work/err"
 check "and reached false in JSON" grep -q '"reached":false' "$work/out"
 
 "$cli" status --printer 127.0.0.2 --port 0 2>/dev/null

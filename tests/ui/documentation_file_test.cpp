@@ -34,13 +34,14 @@ TEST_F(DocumentationFileTest, AnInstalledProgramOpensTheInstalledCopy)
     EXPECT_EQ(documentationFile(bin, QStringLiteral("README.md")), installed);
 }
 
-TEST_F(DocumentationFileTest, AProgramWithNoInstalledCopyOpensTheSources)
+TEST_F(DocumentationFileTest, AProgramRunFromTheBuildTreeOpensTheSourcesReadme)
 {
-    // As from the build tree: nothing is installed beside the program.
-    const QString found = documentationFile(root.filePath(QStringLiteral("build/app")), QStringLiteral("README.md"));
+    const QString found = documentationFile(QStringLiteral(RECEIPTNET_BUILD_PROGRAM_DIR), QStringLiteral("README.md"));
     ASSERT_FALSE(found.isEmpty());
-    EXPECT_TRUE(QFileInfo(found).isFile());
-    EXPECT_FALSE(found.startsWith(root.path()));
+    QFile built(found);
+    QFile source(QStringLiteral(RECEIPTNET_SOURCE_README));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(built.readAll(), source.readAll());
 }
 
 TEST_F(DocumentationFileTest, AFileThatIsNowhereIsEmpty)

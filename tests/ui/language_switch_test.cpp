@@ -167,6 +167,23 @@ TEST_F(LanguageSwitchTest, BackToFrenchRestoresTheStartTexts)
     EXPECT_EQ(shownTexts(ConfigForm), dialogFrench);
 }
 
+// What the program keeps for its next start, and how it applies it then.
+TEST_F(LanguageSwitchTest, AFlagAnnouncesItsLanguageWhichAppliedAtStartShowsTheSameTexts)
+{
+    std::vector<QString> announced;
+    QObject::connect(&MainForm, &TMainForm::languageChosen, [&](const QString& code) { announced.push_back(code); });
+    clickFlag(2);
+    clickFlagLike(3);
+    EXPECT_EQ(announced, std::vector<QString>{"EN"});
+
+    TMainForm nextStart;
+    TConfigForm nextDialog{[&nextStart]() -> TPrinterInfo& { return nextStart.SelectedPrinter(); }, &nextStart};
+    nextStart.setConfigForm(&nextDialog);
+    nextStart.useLanguage(announced.front());
+    EXPECT_EQ(shownTexts(nextStart), shownTexts(MainForm));
+    EXPECT_EQ(shownTexts(nextDialog), shownTexts(ConfigForm));
+}
+
 TEST_F(LanguageSwitchTest, OtherTagsDoNothing)
 {
     control<QPlainTextEdit>(MainForm, "Memo1")->setPlainText("typed");
