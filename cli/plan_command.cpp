@@ -225,10 +225,12 @@ void finishRow(RowReport& report, const net::PrinterConfiguration& configuration
 /// Runs the rows that have changes, at most atOnce at a time over one
 /// channel, started kStartEvery apart at the fastest, each to its end; a
 /// printer that fails does not hold up the others. Calls finished with each
-/// row's line as it ends. Returns the most that ran at once.
+/// row's line as it ends and the exchanges still running. Returns the most
+/// that ran at once.
 std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegistry& printers,
                          const net::ConfigurationTiming& timing, std::size_t atOnce,
-                         std::map<std::size_t, RowReport>& reports, const std::function<void(std::size_t)>& finished)
+                         std::map<std::size_t, RowReport>& reports,
+                         const std::function<void(std::size_t, std::size_t)>& finished)
 {
     net::ControlChannel channel(printers);
     std::deque<std::size_t> waiting;
@@ -264,12 +266,12 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
             } catch (const net::NetworkError& error) {
                 report.outcome = "failed";
                 report.why = forTerminal(error.what());
-                finished(plan.row.line);
+                finished(plan.row.line, running.size());
                 continue;
             }
             if (configuration->outcome() != net::PrinterConfiguration::Outcome::Running) {
                 finishRow(report, *configuration, printers.at(plan.printer), plan, timing);
-                finished(plan.row.line);
+                finished(plan.row.line, running.size());
                 continue;
             }
             // Queued: finished comes from inside the configuration's own slot.
@@ -278,7 +280,7 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
                 finishRow(reports[done.row.line], *running.at(index), printers.at(done.printer), done, timing);
                 running.at(index).release()->deleteLater();
                 running.erase(index);
-                finished(done.row.line);
+                finished(done.row.line, running.size());
                 startMore();
                 if (running.empty() && waiting.empty())
                     loop.quit();
@@ -305,7 +307,7 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
     for (const std::size_t index : cutShort) {
         reports[plans[index].row.line].outcome = "failed";
         reports[plans[index].row.line].why = socketFailure;
-        finished(plans[index].row.line);
+        finished(plans[index].row.line, 0);
     }
     printRefusals(channel.takeRefusals());
     return mostAtOnce;
@@ -445,17 +447,20 @@ int runRows(const PlanRequest& request, PrinterRegistry& printers)
     ProgressLine progress;
     std::size_t done = 0;
     const std::string total = std::to_string(reports.size());
-    const auto tell = [&](std::size_t line) {
+    // The rows done, and what the others wait on: their printers' exchanges.
+    const auto tell = [&](std::size_t line, std::size_t atWork) {
         ++done;
+        const std::string state = "plan: " + std::to_string(done) + " of " + total + " rows done"
+                                  + (atWork ? ", " + std::to_string(atWork) + " printers at work" : std::string());
         if (request.json)
-            return progress.show("plan: " + std::to_string(done) + " of " + total + " rows done");
+            return progress.show(state);
         progress.clear();
         print(reportText(reports.at(line)));
-        progress.show("plan: " + std::to_string(done) + " of " + total + " rows done", true);
+        progress.show(state, true);
     };
     for (const auto& [line, report] : reports)
         if (report.outcome != "pending")
-            tell(line);
+            tell(line, 0);
     if (!request.dryRun) {
         const std::size_t atOnce = configureAll(plans, printers, request.timing, request.atOnce, reports, tell);
         progress.clear();
