@@ -59,9 +59,12 @@ constexpr std::size_t kDefaultAtOnce = 512;
 // The most that may be asked for: one shared socket and its receive buffer
 // carry them all.
 constexpr std::size_t kMostAtOnce = 1024;
-// A new exchange starts at most this often, so that a plan of a thousand
-// rows does not send a thousand mode queries in one burst.
+// New exchanges start this far apart on average, a few at most together,
+// whenever a slot is free: a plan of a thousand rows then never sends a
+// thousand mode queries in one burst, nor do a wave of printers that
+// finished together start the next wave all at once.
 constexpr std::chrono::milliseconds kStartEvery{2};
+constexpr double kMostStartedTogether = 8;
 
 enum ExitCode { kAllAsAsked = 0, kNotAllAsAsked = 1, kWrongArguments = 2 };
 
@@ -246,17 +249,22 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
         loop.quit();
     });
 
+    // Starts allowed now: one more every kStartEvery, kMostStartedTogether kept at most.
     QElapsedTimer sinceFirst;
     sinceFirst.start();
-    std::size_t started = 0;
+    double starts = kMostStartedTogether;
+    qint64 lastCounted = 0;
     QTimer pacer;
     pacer.setInterval(kStartEvery);
     std::function<void()> startMore = [&] {
-        const auto allowed = std::size_t(sinceFirst.elapsed() / kStartEvery.count()) + 1;
-        while (!waiting.empty() && running.size() < atOnce && started < allowed && socketFailure.empty()) {
+        const qint64 now = sinceFirst.nsecsElapsed();
+        starts = std::min(kMostStartedTogether,
+                          starts + double(now - lastCounted) / double(std::chrono::nanoseconds(kStartEvery).count()));
+        lastCounted = now;
+        while (!waiting.empty() && running.size() < atOnce && starts >= 1 && socketFailure.empty()) {
             const std::size_t index = waiting.front();
             waiting.pop_front();
-            ++started;
+            starts -= 1;
             const rollout::RowPlan& plan = plans[index];
             RowReport& report = reports[plan.row.line];
             std::unique_ptr<net::PrinterConfiguration> configuration;
@@ -291,12 +299,15 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
     };
     QObject::connect(&pacer, &QTimer::timeout, &loop, [&] {
         startMore();
-        if (waiting.empty())
-            pacer.stop();
+        if (!waiting.empty())
+            return;
+        pacer.stop();
+        // The last rows may have ended as they started, with nothing to wait for.
+        if (running.empty())
+            loop.quit();
     });
     startMore();
-    if (!waiting.empty())
-        pacer.start();
+    pacer.start();
     if (!running.empty() || !waiting.empty())
         loop.exec();
     pacer.stop();
@@ -337,7 +348,7 @@ struct PlanOptions {
     QCommandLineOption atOnce{"at-once",
                               "Printers configured at once at most (default " + QString::number(kDefaultAtOnce)
                                   + ", up to " + QString::number(kMostAtOnce) + "); new exchanges start "
-                                  + QString::number(kStartEvery.count()) + " ms apart at the fastest.",
+                                  + QString::number(kStartEvery.count()) + " ms apart on average.",
                               "N", QString::number(kDefaultAtOnce)};
     DiscoveryOptions discovery;
     TimingOptions timing;
