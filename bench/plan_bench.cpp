@@ -1,8 +1,10 @@
 // receiptnet-cli configure --plan against a thousand simulated printers: the
 // whole command's time (search, checks, every exchange, every move seen at
 // its new address) and the most printers it configured at once, against its
-// limit. Two plans: a new location for every printer, then a new address for
-// every printer (each takes the simulator's 2 s to restart at it).
+// limit. Plans: a new location for every printer, then a new address for
+// every printer, with printers that restart at it at once and with printers
+// that take 2 s to (the simulator's default); the last run at the default
+// bound of printers at once, the others at --at-once 32 too, for comparison.
 // Opens sockets: run through scripts/in-netns.sh.   plan_bench [PRINTERS]
 
 #include "sim/printer_simulator.h"
@@ -23,14 +25,14 @@ namespace {
 
 using namespace receiptnet;
 
-void runPlan(const char* what, const QString& file, std::size_t printers)
+void runPlan(const std::string& what, const QString& file, std::size_t printers, const QStringList& more = {})
 {
     QProcess cli;
     QElapsedTimer clock;
     clock.start();
-    cli.start(RECEIPTNET_CLI, {"configure", "--plan", file, "--interface", "127.0.0.1", "--json"});
+    cli.start(RECEIPTNET_CLI, QStringList{"configure", "--plan", file, "--interface", "127.0.0.1", "--json"} + more);
     if (!cli.waitForFinished(30 * 60 * 1000) || cli.exitCode() != 0) {
-        std::fprintf(stderr, "%s: exit %d\n%s", what, cli.exitCode(), cli.readAllStandardError().constData());
+        std::fprintf(stderr, "%s: exit %d\n%s", what.c_str(), cli.exitCode(), cli.readAllStandardError().constData());
         std::exit(1);
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -38,9 +40,9 @@ void runPlan(const char* what, const QString& file, std::size_t printers)
     const auto atOnce = QRegularExpression("(\\d+) printers were configured at once at most \\(the limit is (\\d+)\\)")
                             .match(errors);
     const auto rows = cli.readAllStandardOutput().count('\n');
-    std::printf("%-36s %5zu printers  %4lld rows as asked  %7.2f s whole command  %5.1f ms a printer  "
+    std::printf("%-52s %5zu printers  %4lld rows as asked  %7.2f s whole command  %5.1f ms a printer  "
                 "at once at most %s of %s\n",
-                what, printers, static_cast<long long>(rows), seconds, seconds * 1000 / double(printers),
+                what.c_str(), printers, static_cast<long long>(rows), seconds, seconds * 1000 / double(printers),
                 qPrintable(atOnce.captured(1)), qPrintable(atOnce.captured(2)));
 }
 
@@ -71,23 +73,30 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const std::size_t printers = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000;
 
-    sim::PrinterSimulator simulator;
-    for (std::size_t index = 0; index < printers; ++index)
-        simulator.addPrinter(sim::PrinterSimulator::makePrinter(index));
-    simulator.start();
-
     QTemporaryDir folder;
-    runPlan("a new location for each",
-            writePlan(folder, "locations.csv", printers,
-                      [](std::size_t index) { return mac(index) + ",,Site 7 till " + std::to_string(index); }),
-            printers);
-    runPlan("a new address for each",
-            writePlan(folder, "moves.csv", printers,
-                      [](std::size_t index) {
-                          return mac(index) + ",127.9." + std::to_string(index / 250) + "."
-                                 + std::to_string(index % 250 + 1) + ",";
-                      }),
-            printers);
-    simulator.stop();
+    const QString locations = writePlan(folder, "locations.csv", printers, [](std::size_t index) {
+        return mac(index) + ",,Site 7 till " + std::to_string(index);
+    });
+    // Each run of moves starts from printers at their first addresses.
+    const QString moves = writePlan(folder, "moves.csv", printers, [](std::size_t index) {
+        return mac(index) + ",127.9." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1) + ",";
+    });
+    for (const int delay : {0, 2000}) {
+        for (const char* atOnce : std::initializer_list<const char*>{"32", nullptr}) {
+            sim::PrinterSimulator simulator;
+            for (std::size_t index = 0; index < printers; ++index) {
+                sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(index);
+                printer.applyDelay = std::chrono::milliseconds(delay);
+                simulator.addPrinter(printer);
+            }
+            simulator.start();
+            const QStringList more = atOnce ? QStringList{"--at-once", atOnce} : QStringList{};
+            const std::string how = ", apply delay " + std::to_string(delay) + " ms"
+                                    + (atOnce ? std::string(", --at-once ") + atOnce : std::string());
+            runPlan("a new location for each" + how, locations, printers, more);
+            runPlan("a new address for each" + how, moves, printers, more);
+            simulator.stop();
+        }
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "printer_listing.h"
 #include "refusal_words.h"
+#include "search_progress.h"
 #include "status_columns.h"
 #include "stop_signals.h"
 #include "watch_listing.h"
@@ -79,7 +80,10 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
         sincePassStart.start();
         runner.startPass();
     });
+    // A watch prints its changes as they come; a single pass shows its progress.
+    std::optional<SearchProgress> progress;
     QObject::connect(&runner, &net::ControlChannel::passFinished, [&] {
+        progress.reset();
         printRefusals(runner.takeRefusals());
         if (!request.watchSeconds) {
             QCoreApplication::quit();
@@ -102,7 +106,10 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
         std::fprintf(stderr, "%s\n", networkFailureLine("receiptnet-cli discover", from, error.what()).c_str());
         return 1;
     }
+    if (!request.watchSeconds)
+        progress.emplace(registry, request.plan.bound);
     QCoreApplication::exec();
+    progress.reset();
     runner.endpoint().close();
     if (request.watchSeconds)
         return exitCode;

@@ -9,6 +9,8 @@
 #include "exchange_words.h"
 #include "json_lines.h"
 #include "plan_words.h"
+#include "progress_line.h"
+#include "search_progress.h"
 #include "refusal_words.h"
 #include "seconds_option.h"
 #include "timing_options.h"
@@ -25,6 +27,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
@@ -35,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -45,12 +50,21 @@ constexpr const char* kName = "receiptnet-cli configure --plan";
 // Some 200 bytes a row for the most rows a plan holds.
 constexpr qint64 kLargestPlanFile = 16 << 20;
 
-// Printers configured at once. Each keeps one datagram in flight (a moved
-// one is asked again every 250 ms while it restarts), so this many keep the
-// shared socket and the event loop far from busy, while a site's printers,
-// which mostly wait on their own restarts, go some thirty times faster than
-// one after another.
-constexpr std::size_t kMostAtOnce = 32;
+// Printers configured at once by default. Each keeps one datagram in flight
+// (a moved one is asked again every 250 ms while it restarts, some 2 s), so
+// this many send some two thousand small datagrams a second at most (a few
+// hundred kilobytes) while a site's printers wait on their own restarts: a
+// thousand moves take two of those waits, not thirty.
+constexpr std::size_t kDefaultAtOnce = 512;
+// The most that may be asked for: one shared socket and its receive buffer
+// carry them all.
+constexpr std::size_t kMostAtOnce = 1024;
+// New exchanges start this far apart on average, a few at most together,
+// whenever a slot is free: a plan of a thousand rows then never sends a
+// thousand mode queries in one burst, nor do a wave of printers that
+// finished together start the next wave all at once.
+constexpr std::chrono::milliseconds kStartEvery{2};
+constexpr double kMostStartedTogether = 8;
 
 enum ExitCode { kAllAsAsked = 0, kNotAllAsAsked = 1, kWrongArguments = 2 };
 
@@ -211,11 +225,15 @@ void finishRow(RowReport& report, const net::PrinterConfiguration& configuration
     }
 }
 
-/// Runs the rows that have changes, at most kMostAtOnce at a time over one
-/// channel, each to its end; a printer that fails does not hold up the
-/// others. Returns the most that ran at once.
+/// Runs the rows that have changes, at most atOnce at a time over one
+/// channel, started kStartEvery apart at the fastest, each to its end; a
+/// printer that fails does not hold up the others. Calls finished with each
+/// row's line as it ends and the exchanges still running. Returns the most
+/// that ran at once.
 std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegistry& printers,
-                         const net::ConfigurationTiming& timing, std::map<std::size_t, RowReport>& reports)
+                         const net::ConfigurationTiming& timing, std::size_t atOnce,
+                         std::map<std::size_t, RowReport>& reports,
+                         const std::function<void(std::size_t, std::size_t)>& finished)
 {
     net::ControlChannel channel(printers);
     std::deque<std::size_t> waiting;
@@ -231,10 +249,22 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
         loop.quit();
     });
 
+    // Starts allowed now: one more every kStartEvery, kMostStartedTogether kept at most.
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    double starts = kMostStartedTogether;
+    qint64 lastCounted = 0;
+    QTimer pacer;
+    pacer.setInterval(kStartEvery);
     std::function<void()> startMore = [&] {
-        while (!waiting.empty() && running.size() < kMostAtOnce && socketFailure.empty()) {
+        const qint64 now = sinceFirst.nsecsElapsed();
+        starts = std::min(kMostStartedTogether,
+                          starts + double(now - lastCounted) / double(std::chrono::nanoseconds(kStartEvery).count()));
+        lastCounted = now;
+        while (!waiting.empty() && running.size() < atOnce && starts >= 1 && socketFailure.empty()) {
             const std::size_t index = waiting.front();
             waiting.pop_front();
+            starts -= 1;
             const rollout::RowPlan& plan = plans[index];
             RowReport& report = reports[plan.row.line];
             std::unique_ptr<net::PrinterConfiguration> configuration;
@@ -244,10 +274,12 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
             } catch (const net::NetworkError& error) {
                 report.outcome = "failed";
                 report.why = forTerminal(error.what());
+                finished(plan.row.line, running.size());
                 continue;
             }
             if (configuration->outcome() != net::PrinterConfiguration::Outcome::Running) {
                 finishRow(report, *configuration, printers.at(plan.printer), plan, timing);
+                finished(plan.row.line, running.size());
                 continue;
             }
             // Queued: finished comes from inside the configuration's own slot.
@@ -256,25 +288,37 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
                 finishRow(reports[done.row.line], *running.at(index), printers.at(done.printer), done, timing);
                 running.at(index).release()->deleteLater();
                 running.erase(index);
+                finished(done.row.line, running.size());
                 startMore();
-                if (running.empty())
+                if (running.empty() && waiting.empty())
                     loop.quit();
             }, Qt::QueuedConnection);
             running.emplace(index, std::move(configuration));
             mostAtOnce = std::max(mostAtOnce, running.size());
         }
     };
+    QObject::connect(&pacer, &QTimer::timeout, &loop, [&] {
+        startMore();
+        if (!waiting.empty())
+            return;
+        pacer.stop();
+        // The last rows may have ended as they started, with nothing to wait for.
+        if (running.empty())
+            loop.quit();
+    });
     startMore();
-    if (!running.empty())
+    pacer.start();
+    if (!running.empty() || !waiting.empty())
         loop.exec();
+    pacer.stop();
     // A socket that failed ends every row not yet over.
-    for (const auto& [index, configuration] : running) {
+    std::vector<std::size_t> cutShort(waiting.begin(), waiting.end());
+    for (const auto& [index, configuration] : running)
+        cutShort.push_back(index);
+    for (const std::size_t index : cutShort) {
         reports[plans[index].row.line].outcome = "failed";
         reports[plans[index].row.line].why = socketFailure;
-    }
-    for (const std::size_t index : waiting) {
-        reports[plans[index].row.line].outcome = "failed";
-        reports[plans[index].row.line].why = socketFailure;
+        finished(plans[index].row.line, 0);
     }
     printRefusals(channel.takeRefusals());
     return mostAtOnce;
@@ -286,6 +330,7 @@ struct PlanRequest {
     discovery::DiscoveryPlan search;
     net::ConfigurationTiming timing;
     std::string local;
+    std::size_t atOnce = kDefaultAtOnce;
     bool dryRun = false;
     bool json = false;
     bool force = false;
@@ -300,12 +345,17 @@ struct PlanOptions {
         "interface", "Local IPv4 address to search from (default: the first non-loopback address of this computer).",
         "ADDR"};
     QCommandLineOption wait{"wait", "Seconds to search at most (default 2).", "SECONDS", "2"};
+    QCommandLineOption atOnce{"at-once",
+                              "Printers configured at once at most (default " + QString::number(kDefaultAtOnce)
+                                  + ", up to " + QString::number(kMostAtOnce) + "); new exchanges start "
+                                  + QString::number(kStartEvery.count()) + " ms apart on average.",
+                              "N", QString::number(kDefaultAtOnce)};
     DiscoveryOptions discovery;
     TimingOptions timing;
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({plan, dryRun, json, force, interfaceAddress, wait});
+        parser.addOptions({plan, dryRun, json, force, interfaceAddress, wait, atOnce});
         // A plan is carried out once: the search's options without --watch.
         discovery.addSearchTo(parser);
         timing.addTo(parser);
@@ -347,6 +397,10 @@ PlanRequest readRequest(const QCommandLineParser& parser, const PlanOptions& opt
     request.search = options.discovery.plan(parser, seconds, parser.isSet(options.wait));
     request.local = parser.isSet(options.interfaceAddress) ? parser.value(options.interfaceAddress).toStdString()
                                                     : net::defaultSearchAddress();
+    bool number = false;
+    request.atOnce = parser.value(options.atOnce).toULong(&number);
+    if (!number || request.atOnce < 1 || request.atOnce > kMostAtOnce)
+        throw std::invalid_argument("--at-once needs a number from 1 to " + std::to_string(kMostAtOnce));
     request.dryRun = parser.isSet(options.dryRun);
     request.json = parser.isSet(options.json);
     request.force = parser.isSet(options.force);
@@ -370,16 +424,27 @@ bool searchPrinters(const PlanRequest& request, PrinterRegistry& printers)
         std::fprintf(stderr, "%s\n", networkFailureLine(kName, request.local, error.what()).c_str());
         return false;
     }
+    std::optional<SearchProgress> progress(std::in_place, printers, request.search.bound);
     QCoreApplication::exec();
+    progress.reset();
     runner.endpoint().close();
     printRefusals(runner.takeRefusals());
     return !failed;
 }
 
-/// Every row as it ended, by line (the file's order): those refused as
-/// read, those matched to the printers found and, unless a dry run, those
-/// configured.
-std::map<std::size_t, RowReport> runRows(const PlanRequest& request, PrinterRegistry& printers)
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+/// Every row to its end: those refused as read, those matched to the
+/// printers found and, unless a dry run, those configured. In words each row
+/// is printed once it is over, those that send nothing first, in the file's
+/// order, then the others as their printers finish; in JSON every row at
+/// the end, in the file's order. The exit code says whether every row ended
+/// as asked.
+int runRows(const PlanRequest& request, PrinterRegistry& printers)
 {
     const std::vector<rollout::RowPlan> plans
         = rollout::matchPlan(request.plan.rows, printers, net::localSubnets(), request.force);
@@ -389,22 +454,35 @@ std::map<std::size_t, RowReport> runRows(const PlanRequest& request, PrinterRegi
                                  rowRefusalWords(refusal)};
     for (const rollout::RowPlan& rowPlan : plans)
         reports[rowPlan.row.line] = reportBefore(rowPlan, printers, request.dryRun);
+    ProgressLine progress;
+    std::size_t done = 0;
+    const std::string total = std::to_string(reports.size());
+    // The rows done, and what the others wait on: their printers' exchanges.
+    const auto tell = [&](std::size_t line, std::size_t atWork) {
+        ++done;
+        const std::string state = "plan: " + std::to_string(done) + " of " + total + " rows done"
+                                  + (atWork ? ", " + std::to_string(atWork) + " printers at work" : std::string());
+        if (request.json)
+            return progress.show(state);
+        progress.clear();
+        print(reportText(reports.at(line)));
+        progress.show(state, true);
+    };
+    for (const auto& [line, report] : reports)
+        if (report.outcome != "pending")
+            tell(line, 0);
     if (!request.dryRun) {
-        const std::size_t atOnce = configureAll(plans, printers, request.timing, reports);
+        const std::size_t atOnce = configureAll(plans, printers, request.timing, request.atOnce, reports, tell);
+        progress.clear();
         if (atOnce > 1)
             std::fprintf(stderr, "%s: %zu printers were configured at once at most (the limit is %zu).\n", kName,
-                         atOnce, kMostAtOnce);
+                         atOnce, request.atOnce);
     }
-    return reports;
-}
-
-/// One line a row; the exit code says whether every row ended as asked.
-int report(const std::map<std::size_t, RowReport>& reports, bool json)
-{
+    progress.clear();
     bool allAsAsked = true;
     for (const auto& [line, report] : reports) {
-        const std::string out = json ? reportJson(report) : reportText(report);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (request.json)
+            print(reportJson(report));
         allAsAsked = allAsAsked && report.asAsked;
     }
     return allAsAsked ? kAllAsAsked : kNotAllAsAsked;
@@ -419,8 +497,8 @@ int runPlan(const QStringList& arguments)
         "Reads a plan (CSV: a header line, then one row per printer keyed by its MAC address, with any of the "
         "columns address, mask, gateway, dhcp, apipa, ping, location, administrator; an empty cell leaves that "
         "setting as it is), searches for the printers as discover does, matches them by MAC address and tells "
-        "for each row what it would change (--dry-run) or changes it through the exchange configure runs, at most 32 "
-        "printers at once. Exit codes: 0 every row as asked, 1 a row not found, refused or "
+        "for each row what it would change (--dry-run) or changes it through the exchange configure runs, at most "
+        "--at-once printers at once; each row is told as it ends. Exit codes: 0 every row as asked, 1 a row not found, refused or "
         "failed, or a socket error, 2 wrong arguments or a plan that cannot be read.");
     const PlanOptions options;
     options.addTo(parser);
@@ -432,7 +510,7 @@ int runPlan(const QStringList& arguments)
     PrinterRegistry printers;
     if (!searchPrinters(*request, printers))
         return kNotAllAsAsked;
-    return report(runRows(*request, printers), request->json);
+    return runRows(*request, printers);
 }
 
 } // namespace receiptnet::cli

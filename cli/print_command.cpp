@@ -4,17 +4,22 @@
 #include "cli_command.h"
 #include "command_line.h"
 #include "file_job_options.h"
+#include "identity_page_lines.h"
+#include "printer_reading.h"
 #include "seconds_option.h"
 #include "stop_signals.h"
 
 #include "net/print_job_sender.h"
+#include "net/socket_error.h"
 #include "printing/bmp_reader.h"
+#include "printing/identity_page.h"
 #include "printing/print_jobs.h"
 #include "render/symbol_cache.h"
 #include "text/ipv4_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -78,6 +83,10 @@ struct PrintOptions {
     QCommandLineOption barcode{"barcode", "CODE39 barcode of DATA, sent unchecked (GS k).", "DATA"};
     QCommandLineOption qr{"qr", "QR code (model 2, level M) of TEXT as UTF-8 (GS ( k), then a line feed.", "TEXT"};
     QCommandLineOption qrSize{"qr-size", "With --qr: dots a module, 1 to 16 (default 4).", "N", "4"};
+    QCommandLineOption identify{"identify",
+                                "A page that says which printer this is: its address in large print, then what it "
+                                "tells over its control port (model, MAC, serial, address, mask, gateway, location, "
+                                "administrator, flags) and when it was asked."};
     QCommandLineOption timeout{
         "timeout",
         "Seconds the connect may take, and then the printer may answer nothing on the connection (neither "
@@ -94,7 +103,8 @@ struct PrintOptions {
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({printer, port, text, bitmap, cut, drawer, barcode, qr, qrSize, timeout, jobBound});
+        parser.addOptions(
+            {printer, port, text, bitmap, cut, drawer, barcode, qr, qrSize, identify, timeout, jobBound});
         fileJobs.addTo(parser);
     }
 };
@@ -121,13 +131,13 @@ PrintRequest readRequest(const QCommandLineParser& parser, const PrintOptions& o
     request.port = *port;
     request.timeout = milliseconds(readSeconds(parser, options.timeout, kTimeoutRule));
     request.jobBound = milliseconds(readSeconds(parser, options.jobBound, kJobBoundRule));
-    const QList<const QCommandLineOption*> jobOptions{&options.text,   &options.bitmap,  &options.cut,
-                                                       &options.drawer, &options.barcode, &options.qr};
+    const QList<const QCommandLineOption*> jobOptions{&options.text,    &options.bitmap, &options.cut,     &options.drawer,
+                                                       &options.barcode, &options.qr,     &options.identify};
     if (std::count_if(jobOptions.begin(), jobOptions.end(), [&](auto* o) { return parser.isSet(*o); })
             + options.fileJobs.jobsChosen(parser)
         != 1)
         throw std::invalid_argument(
-            "give exactly one of --text, --bitmap, --cut, --drawer, --barcode, --qr, --file, --image");
+            "give exactly one of --text, --bitmap, --cut, --drawer, --barcode, --qr, --identify, --file, --image");
     bool validQrSize = false;
     request.qrSize = int(parser.value(options.qrSize).toUInt(&validQrSize));
     if (!validQrSize || request.qrSize < 1 || request.qrSize > 16
@@ -160,6 +170,22 @@ ByteString builtJob(const QCommandLineParser& parser, const PrintOptions& option
     if (parser.isSet(options.qr))
         return printing::qrCodeJob(parser.value(options.qr).toStdString(), qrSize);
     return printing::BarcodeCommand(parser.value(options.barcode).toStdU16String());
+}
+
+// The identity page of the printer, read over its control port first; none
+// when it did not answer there (said on standard error).
+std::optional<ByteString> identityPage(const PrintRequest& request)
+{
+    // As long as configure gives a printer to be read whole.
+    constexpr std::chrono::seconds kReadingBound{2};
+    const auto printer = readPrinter(request.printer, {}, kReadingBound);
+    if (!printer) {
+        std::fprintf(stderr, "receiptnet-cli print: %s did not answer on its control port (UDP 3289) within %lld s\n",
+                     request.printer.c_str(), static_cast<long long>(kReadingBound.count()));
+        return std::nullopt;
+    }
+    const std::string when = "Asked " + QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+    return printing::identityPageJob(printer->IP, identityLines(*printer), when);
 }
 
 // How the job ended: delivered, failed (the socket error), or cut by a stop signal.
@@ -239,7 +265,20 @@ int runPrint(const QStringList& arguments)
     std::optional<ByteString> fromFile;
     if (const auto exitCode = options.fileJobs.read(parser, fromFile))
         return *exitCode;
-    ByteString job = fromFile ? std::move(*fromFile) : builtJob(parser, options, request->qrSize);
+    std::optional<ByteString> identity;
+    if (parser.isSet(options.identify)) {
+        try {
+            identity = identityPage(*request);
+        } catch (const net::NetworkError& error) {
+            std::fprintf(stderr, "%s\n", forTerminal(error.what()).c_str());
+            return 1;
+        }
+        if (!identity)
+            return 1;
+    }
+    ByteString job = fromFile       ? std::move(*fromFile)
+                     : identity ? std::move(*identity)
+                                : builtJob(parser, options, request->qrSize);
     if (const auto exitCode = options.fileJobs.writePreview(parser, job))
         return *exitCode;
     return report(*request, send(*request, std::move(job)));

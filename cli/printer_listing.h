@@ -35,8 +35,8 @@ std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMa
 
 /// The same fields as listingJson as CSV (RFC 4180): a header line of the
 /// names, then one line per printer, texts in UTF-8, every line ending CR LF.
-/// A printer text that a spreadsheet would take for a formula (starting
-/// with = + - or @) gets a ' in front, which the plan reader drops again.
+/// A printer text that a spreadsheet would take for a formula gets a ' in
+/// front (rollout::guardedCell), which the plan reader drops again.
 /// withStatus adds the status columns, which every row's marks then carry.
 std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks, bool withStatus = false);
 

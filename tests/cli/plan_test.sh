@@ -75,6 +75,8 @@ check "lines 35 and 36: refused, one address for two printers" \
 check "nineteen printers took new settings: ten moves, nine locations" \
   test "$(grep ' settings: ' "$work/jobs/settings.log" | cut -d' ' -f1 | sort -u | wc -l)" -eq 19
 check "every row told once" test "$(wc -l <"$work/run.json")" -eq 35
+check "JSON rows in the file's order, however the printers finished" \
+  test "$(grep -o '"line":[0-9]*' "$work/run.json" | cut -d: -f2 | tr '\n' ' ')" = "$(seq 2 36 | tr '\n' ' ')"
 
 # Two printers trade addresses while a tenth of the datagrams is lost: each
 # one's acknowledgements reach its own exchange, though for a while both
@@ -134,5 +136,22 @@ printf '\xEF\xBB\xBFMAC,location\r\n' >"$work/empty.csv"
 "$cli" configure --plan "$work/empty.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >/dev/null 2>"$work/empty.err"
 check "a plan without rows: exit 2" test $? -eq 2
 check "saying so" grep -q 'empty.csv: line 1: a header but no row' "$work/empty.err"
+
+check "no progress on a pipe" bash -c "! grep -q 'searching:\|rows done' '$work/fr.err'"
+if command -v script >/dev/null; then
+  script -qec "$cli configure --plan $work/fr.csv --interface 127.0.0.1 --wait 0.5 --dry-run" /dev/null >"$work/tty.out" 2>&1
+  check "progress on a terminal: the search" grep -q 'searching: [0-9]* printers found' "$work/tty.out"
+  check "progress on a terminal: the rows" grep -q 'plan: 2 of 2 rows done' "$work/tty.out"
+fi
+
+# In words each row is told once it is over: a row whose printer falls
+# silent mid-exchange comes after one that was quick, though first in the file.
+echo "$(address 1) silent-after=1" >"$work/states"
+start_sim 2 --state-file "$work/states"
+wait_for_line "$work/sim.out" "$(address 1) state: silent-after=1"
+printf 'mac,location\n%s,slow\n%s,quick\n' "$(mac 1)" "$(mac 2)" >"$work/order.csv"
+"$cli" configure --plan "$work/order.csv" --interface 127.0.0.1 --timeout 0.5 >"$work/order.txt"
+check "the quick row is told first" \
+  test "$(cut -c1-7 "$work/order.txt" | tr '\n' ' ')" = "line 3  line 2  "
 
 [ "$failures" -eq 0 ]

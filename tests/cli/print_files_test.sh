@@ -65,6 +65,34 @@ check "--preview lists the notes with their offsets" \
 check "print --qr sends GS ( k model 2" bash -c "head -c 9 '$(last_job)' | od -An -tx1 | grep -q '1d 28 6b 04 00 31 41 32 00'"
 check "and its preview scans as the text" bash -c "zbarimg --quiet --raw '$work/qr.png' 2>/dev/null | grep -qx 'https://example.com/r/42?t=12.50'"
 
+# The page that says which printer this is, from what it told on its
+# control port: centred, the address large, accents in its code page.
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location "Caisse 3 été" >/dev/null
+"$cli" print --printer 127.0.0.2 --identify --preview "$work/identify.png" >"$work/out" 2>&1
+check "print --identify: exit 0" test $? -eq 0
+check "print --identify starts: initialise, Windows-1252, centred, twice the size, the address" \
+  bash -c "head -c 20 '$(last_job)' | od -An -tx1 | tr -d '\n' | grep -q '1b 40 1b 74 10 1b 61 01 1d 21 11 31 32 37 2e 30 2e 30 2e 32'"
+identity_job=$(last_job)
+while IFS= read -r line; do
+  check "then on a line of its own: $line" grep -qaxF "$line"$'\r' "$identity_job"
+done <<'LINES'
+Model: TM-T88V
+MAC: 0026AB000001
+Serial: RNSM000001
+Address: 127.0.0.2
+Mask: 255.0.0.0
+Gateway: 127.0.0.1
+Administrator: admin
+LINES
+check "and the flags as check marks" grep -qaE $'^DHCP: o[nf]* +APIPA o[nf]* +ping o[nf]*\r$' "$identity_job"
+check "the location in Windows-1252" grep -qa $'^Location: Caisse 3 \xe9t\xe9\r$' "$identity_job"
+check "when it was asked" grep -qaE $'^Asked [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}\r$' "$identity_job"
+check "fed past the cutter and cut" bash -c "tail -c 8 '$(last_job)' | od -An -tx1 | grep -q '1b 64 04 1b 61 00 1b 69'"
+check "its preview" bash -c "file -b '$work/identify.png' | grep -q 'PNG image data, 512 x'"
+"$cli" print --printer 127.0.0.9 --identify >/dev/null 2>"$work/err"
+check "--identify of a printer that does not answer its control port: exit 1" test $? -eq 1
+check "saying so" grep -q '127.0.0.9 did not answer on its control port' "$work/err"
+
 refused() { "$cli" print --printer 127.0.0.2 "$@" >/dev/null 2>&1; test $? -eq 2; }
 check "--threshold and --dither together exit 2" refused --image "$work/receipt.png" --threshold 9 --dither
 check "--width 0 exits 2" refused --image "$work/receipt.png" --width 0

@@ -1,0 +1,22 @@
+#pragma once
+
+// One printer's record read over its control port, as a search aimed at its
+// address alone reads it.
+
+#include "registry/printer_info.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace receiptnet::cli {
+
+/// The record of the printer at `address`, searched for from `local` (empty:
+/// every interface) by unicast alone until it is read whole or `bound`
+/// passes; none when it did not answer. Refusals heard are told on standard
+/// error, one line per printer. Throws net::NetworkError when the socket
+/// cannot be opened.
+std::optional<TPrinterInfo> readPrinter(const std::string& address, const std::string& local,
+                                        std::chrono::milliseconds bound);
+
+} // namespace receiptnet::cli
