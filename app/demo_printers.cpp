@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kDemoPrinters = 3;
 
-sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
+sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder, sim::JobDrawer& drawer)
 {
     sim::SimulatorOptions options;
     options.loopbackSendersOnly = true;
@@ -18,17 +18,19 @@ sim::SimulatorOptions demoOptions(const std::filesystem::path& jobFolder)
     // Jobs go to files only: the demo runs as long as the window, and any
     // local program may send its printers jobs.
     options.keptJobBytes = 0;
-    // A newcomer with no printer sees the receipts the buttons made.
-    options.jobFiled = [](const std::filesystem::path& jobFile, sim::JobEnd) {
-        render::drawJobBeside(jobFile, "receiptnet");
-    };
+    // A newcomer with no printer sees the receipts the buttons made, drawn
+    // apart from the print ports.
+    options.jobFiled = [&drawer](const std::filesystem::path& jobFile, sim::JobEnd) { drawer.add(jobFile); };
     return options;
 }
 
 } // namespace
 
 DemoPrinters::DemoPrinters(const std::filesystem::path& jobFolder)
-    : simulator_(demoOptions(jobFolder))
+    : drawer_([](const std::filesystem::path& jobFile) {
+        render::drawJobBeside(jobFile, "receiptnet", render::defaultPrinterModel());
+    })
+    , simulator_(demoOptions(jobFolder, drawer_))
 {
     for (std::size_t index = 0; index < kDemoPrinters; ++index) {
         sim::VirtualPrinter printer = sim::PrinterSimulator::makePrinter(index);

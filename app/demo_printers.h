@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/job_drawer.h"
 #include "sim/printer_simulator.h"
 
 #include <filesystem>
@@ -27,6 +28,7 @@ public:
     static std::filesystem::path defaultJobFolder();
 
 private:
+    sim::JobDrawer drawer_; // outlives the printers that hand it jobs
     sim::PrinterSimulator simulator_;
     std::vector<std::string> addresses_;
 };

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,37 @@ void BM_ReceiptWithQrCodeAndPdf417(benchmark::State& state)
     runRender(state, corpusReceipt("point_of_sale_receipt.bin"));
 }
 
+// Every receipt of the encoders' corpus (sales and options receipts from
+// seven encoders), one after the other.
+void BM_EncoderCorpus(benchmark::State& state)
+{
+    static constexpr const char* kFiles[] = {
+        "point_of_sale_receipt.bin", "node_thermal_printer_receipt.bin", "esc_pos_encoder_2_sale.bin",
+        "esc_pos_encoder_2_options.bin", "esc_pos_encoder_3_sale.bin", "esc_pos_encoder_3_options.bin",
+        "node_escpos_sale.bin", "node_escpos_options.bin", "escpos_buffer_sale.bin", "escpos_buffer_options.bin",
+        "xml_escpos_helper_sale.bin", "xml_escpos_helper_options.bin"};
+    std::vector<ByteString> jobs;
+    std::size_t bytes = 0;
+    for (const char* file : kFiles) {
+        jobs.push_back(corpusReceipt(file));
+        bytes += jobs.back().size();
+    }
+    const long base = resetPeak();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const ByteString& job : jobs) {
+            const auto receipt = render::drawReceipt(job);
+            rows += receipt.paper.length();
+            benchmark::DoNotOptimize(receipt.paper.rowAt(0));
+        }
+    }
+    state.counters["receipts"] = double(jobs.size());
+    state.counters["paper_rows"] = rows;
+    state.counters["peak_MiB"] = peakAboveMiB(base);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+
 // Version 40 at level M (2,300 bytes), 2 dots a module: 354 dots square,
 // the largest QR code the printer takes.
 void BM_QrCodeVersion40(benchmark::State& state)
@@ -208,6 +240,7 @@ void BM_ThresholdPictureJob512x4000(benchmark::State& state)
 constexpr double kWarmUpSeconds = 0.2;
 BENCHMARK(BM_TypicalReceipt)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_ReceiptWithQrCodeAndPdf417)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+BENCHMARK(BM_EncoderCorpus)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_QrCodeVersion40)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_OneMebibyteOfReceipts)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_TypicalReceiptPng)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);

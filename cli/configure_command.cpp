@@ -152,13 +152,8 @@ std::optional<ByteString> printerTextOption(const QCommandLineParser& parser, co
     if (!given)
         return std::nullopt;
     auto text = protocol::printerText(*given);
-    if (const auto* fault = std::get_if<protocol::TextFault>(&text)) {
-        const std::string name = "--" + option.names().front().toStdString();
-        throw std::invalid_argument(*fault == protocol::TextFault::TooLong
-                                        ? name + " is longer than " + std::to_string(protocol::kLongestPrinterText)
-                                              + " bytes"
-                                        : name + " holds a character the printer cannot store (Windows-1252)");
-    }
+    if (const auto* refused = std::get_if<protocol::TextRefused>(&text))
+        throw std::invalid_argument("--" + option.names().front().toStdString() + " " + textRefusalWords(*refused));
     return std::get<ByteString>(std::move(text));
 }
 
@@ -194,13 +189,16 @@ struct Session {
     explicit Session(const discovery::DiscoveryPlan& reading)
         : channel(registry, reading)
     {
-        QObject::connect(&channel, &net::ControlChannel::protocolError,
-                         [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
         QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, [this](const QString& message) {
             std::fprintf(stderr, "%s\n", forTerminal(message.toStdString()).c_str());
             receptionEnded = true;
         });
     }
+
+    // The refusals heard, counted per printer, once the command is over.
+    ~Session() { printRefusals(channel.takeRefusals()); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     PrinterRegistry registry;
     net::ControlChannel channel;
@@ -233,9 +231,8 @@ void readSettings(Session& session, const std::string& local)
 
 /// Where it moves: warned of an address outside the subnet; refused, unless
 /// forced, one where a printer already answers. Returns whether refused.
-bool moveRefused(Session& session, const TPrinterInfo& record, const PrinterSettings& edited, bool force)
+bool moveRefused(Session& session, const TPrinterInfo& record, const std::optional<std::string>& target, bool force)
 {
-    const auto target = rollout::movedTo(record, edited);
     if (!target)
         return false;
     if (rollout::outsideSubnet(record, *target, net::localSubnets()))
@@ -381,16 +378,15 @@ int configure(const ConfigureRequest& request)
     const std::size_t row = *found;
     TPrinterInfo& record = session.registry.at(row);
 
-    const PrinterSettings edited = protocol::editedSettings(record, request.edits);
-    auto built = protocol::buildChanges(record, edited);
+    auto built = protocol::planConfiguration(record, request.edits);
     if (const auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
         std::fprintf(stderr, "%s: %s\n", kName, refusalWords(*refused).c_str());
         return 2;
     }
-    const protocol::ChangeList changes = std::move(std::get<protocol::ChangeList>(built));
-    for (const ByteString& change : changes)
-        report.changes.push_back(changeName(change));
-    if (changes.empty()) {
+    const protocol::ConfigurationPlan plan = std::move(std::get<protocol::ConfigurationPlan>(built));
+    for (const SettingChange& change : plan.changes)
+        report.changes.push_back(groupName(change.group));
+    if (plan.changes.empty()) {
         report.outcome = "nothing";
         if (request.json)
             printJson(report);
@@ -398,14 +394,14 @@ int configure(const ConfigureRequest& request)
             std::printf("Nothing to change on %s: it already has the settings asked for.\n", request.printer.c_str());
         return 0;
     }
-    if (moveRefused(session, record, edited, request.force))
+    if (moveRefused(session, record, plan.newAddress, request.force))
         return 2;
 
-    net::PrinterConfiguration configuration(session.channel, session.registry, row, changes, request.timing);
+    net::PrinterConfiguration configuration(session.channel, session.registry, row, plan.changes, request.timing);
     exchange(session, configuration);
     if (session.receptionEnded)
         return 1;
-    if (const auto exitCode = judgeExchange(request, report, configuration, record, edited))
+    if (const auto exitCode = judgeExchange(request, report, configuration, record, plan.edited))
         return *exitCode;
     return reportConfigured(request, report);
 }

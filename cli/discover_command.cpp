@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "discovery_options.h"
 #include "discovery_passes.h"
+#include "status_options.h"
 
 #include "net/local_addresses.h"
 #include "text/ipv4_text.h"
@@ -38,16 +39,24 @@ int runDiscover(const QStringList& arguments)
     const QCommandLineOption jsonOption(
         "json", "Print a JSON array with every field of each printer and whether it answered every query.");
     const QCommandLineOption csvOption(
-        "csv", "Print the same fields as --json as CSV (RFC 4180, a header line, UTF-8), for a spreadsheet.");
-    parser.addOptions({interfaceOption, waitOption, jsonOption, csvOption});
+        "csv", "Print the same fields as --json as CSV (RFC 4180, a header line, UTF-8 after a byte-order mark, "
+               "which spreadsheets need to show accents right), for a spreadsheet.");
+    const QCommandLineOption noMarkOption("no-bom", "With --csv: no byte-order mark before the header line.");
+    const QCommandLineOption statusOption(
+        "status", "Ask every printer found for its real-time status (as status does) and add its columns; "
+                  "--port, --timeout and --at-once say how. The exit code is then status's.");
+    parser.addOptions({interfaceOption, waitOption, jsonOption, csvOption, noMarkOption, statusOption});
     const DiscoveryOptions discoveryOptions;
     discoveryOptions.addTo(parser);
+    const StatusOptions statusOptions;
+    statusOptions.addTo(parser);
     if (const auto exitCode = parseArguments(parser, "discover", withWatchValues(arguments)))
         return *exitCode;
 
     DiscoveryRequest request;
     request.json = parser.isSet(jsonOption);
     request.csv = parser.isSet(csvOption);
+    request.byteOrderMark = !parser.isSet(noMarkOption);
     try {
         const double seconds = readSeconds(parser, waitOption, kSearchWait);
         request.localAddress = parser.isSet(interfaceOption) ? parser.value(interfaceOption).toStdString()
@@ -59,6 +68,11 @@ int runDiscover(const QStringList& arguments)
         request.watchSeconds = discoveryOptions.watchSeconds(parser);
         if (request.csv && (request.json || request.watchSeconds))
             throw std::invalid_argument("--csv goes with neither --json nor --watch");
+        if (parser.isSet(statusOption)) {
+            if (request.watchSeconds)
+                throw std::invalid_argument("--status does not go with --watch");
+            request.status = statusOptions.ask(parser);
+        }
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "receiptnet-cli discover: %s\n", error.what());
         return 2;

@@ -24,6 +24,8 @@ double number(const QString& text, const char* option, double low, double high, 
     return value;
 }
 
+} // namespace
+
 std::string rangeRefusalWords(const discovery::RangeRefused& refused)
 {
     switch (refused.reason) {
@@ -33,8 +35,6 @@ std::string rangeRefusalWords(const discovery::RangeRefused& refused)
     }
     return {};
 }
-
-} // namespace
 
 DiscoveryOptions::DiscoveryOptions()
     : quiet_("quiet", "Milliseconds without news after which a list whose every chain is complete is final (default 300).",

@@ -5,6 +5,7 @@
 
 #include "seconds_option.h"
 
+#include "discovery/address_range.h"
 #include "discovery/discovery_session.h"
 
 #include <QCommandLineOption>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace receiptnet::cli {
 
@@ -43,6 +45,9 @@ private:
     QCommandLineOption noBroadcast_;
     QCommandLineOption watch_;
 };
+
+/// Why a text is no address, block or range, for --target and the like.
+std::string rangeRefusalWords(const discovery::RangeRefused& refused);
 
 /// --watch takes its number of seconds optionally, which the parser cannot
 /// say: a --watch not followed by a number gets the default spelled out.

@@ -2,6 +2,8 @@
 
 #include "command_line.h"
 #include "printer_listing.h"
+#include "refusal_words.h"
+#include "status_columns.h"
 #include "stop_signals.h"
 #include "watch_listing.h"
 
@@ -45,23 +47,8 @@ std::string listing(const DiscoveryRequest& request, const PrinterRegistry& regi
                     const std::vector<RowMarks>& marks)
 {
     if (request.csv)
-        return listingCsv(registry, marks);
+        return csvStart(request.byteOrderMark) + listingCsv(registry, marks, request.status.has_value());
     return request.json ? listingJson(registry, marks) : listingText(registry, marks);
-}
-
-// One line per refusing printer, however many times it refused: a printer
-// that answers a flood with refusals would otherwise bury everything else.
-void printRefusals(const discovery::RefusalTally& tally)
-{
-    const auto times = [](std::uint64_t count) {
-        return count > 1 ? ", " + std::to_string(count) + " times" : std::string();
-    };
-    for (const auto& sender : tally.senders())
-        std::fprintf(stderr, "%s from %s%s\n", protocol::kProtocolErrorMessage.data(), sender.address.c_str(),
-                     times(sender.refusals).c_str());
-    if (tally.otherRefusals() > 0)
-        std::fprintf(stderr, "%s from further addresses%s\n", protocol::kProtocolErrorMessage.data(),
-                     times(tally.otherRefusals()).c_str());
 }
 
 } // namespace
@@ -120,7 +107,20 @@ int runDiscoveryPasses(const DiscoveryRequest& request)
     if (request.watchSeconds)
         return exitCode;
 
-    print(listing(request, registry, rowMarks(runner, registry)));
+    std::vector<RowMarks> marks = rowMarks(runner, registry);
+    if (request.status) {
+        std::vector<std::string> hosts;
+        for (std::size_t row = 0; row < registry.size(); ++row)
+            hosts.push_back(registry.at(row).IP);
+        const std::vector<net::StatusOutcome> outcomes = surveyShowingProgress(hosts, *request.status);
+        for (std::size_t row = 0; row < registry.size(); ++row) {
+            marks[row].status = outcomes[row];
+            marks[row].statusWait = request.status->seconds;
+        }
+        if (exitCode == 0)
+            exitCode = registry.empty() ? int(kStatusUnreachable) : statusExitCode(outcomes);
+    }
+    print(listing(request, registry, marks));
     if (registry.empty() && !request.json && !request.csv) {
         const double seconds = std::chrono::duration<double>(request.plan.bound).count();
         std::fprintf(stderr, "No printer answered from %s within %g s.\n",

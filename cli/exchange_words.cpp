@@ -1,25 +1,15 @@
 #include "exchange_words.h"
 
-#include "protocol/received_datagram.h"
-
 namespace receiptnet::cli {
-namespace {
 
-// The set a change datagram carries, named by its command.
-std::string changeName(const protocol::Command& command)
+std::string groupName(SettingGroup group)
 {
-    if (command == protocol::cmdLocation)
-        return "Location";
-    if (command == protocol::cmdAdministrator)
-        return "Administrator";
+    switch (group) {
+    case SettingGroup::Location: return "Location";
+    case SettingGroup::Administrator: return "Administrator";
+    case SettingGroup::TcpIp: break;
+    }
     return "TCP/IP";
-}
-
-} // namespace
-
-std::string changeName(const ByteString& change)
-{
-    return changeName(protocol::ReceivedDatagram(asBytes(change)).command());
 }
 
 // What the exchange waits for, in words.
@@ -30,12 +20,11 @@ std::string awaitedInWords(const protocol::ConfigurationProgress& progress)
     case protocol::Awaited::FirstModeSetReply: return "the acknowledgement of the first mode set";
     case protocol::Awaited::SecondModeSetReply: return "the acknowledgement of the second mode set";
     case protocol::Awaited::ThirdModeSetReply: return "the acknowledgement of the third mode set";
-    case protocol::Awaited::ChangeReply: return "the acknowledgement of the " + changeName(*progress.change) + " set";
+    case protocol::Awaited::ChangeReply: return "the acknowledgement of the " + groupName(*progress.change) + " set";
     case protocol::Awaited::ClosingModeSetReply: return "the acknowledgement of the closing mode set";
     case protocol::Awaited::Nothing: break;
     }
     return "the end of the exchange";
 }
-
 
 } // namespace receiptnet::cli

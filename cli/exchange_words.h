@@ -3,14 +3,14 @@
 // The configuration exchange's steps in the command line's words.
 
 #include "protocol/configuration_sequence.h"
-#include "text/byte_string.h"
+#include "registry/exchange_state.h"
 
 #include <string>
 
 namespace receiptnet::cli {
 
-/// The set a change datagram carries: Location, Administrator or TCP/IP.
-std::string changeName(const ByteString& change);
+/// A group of settings as the command line names it: Location, Administrator or TCP/IP.
+std::string groupName(SettingGroup group);
 
 /// What the exchange waits for, in words.
 std::string awaitedInWords(const protocol::ConfigurationProgress& progress);

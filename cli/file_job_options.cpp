@@ -1,4 +1,5 @@
 #include "file_job_options.h"
+#include "note_listing.h"
 
 #include "picture_module.h"
 
@@ -88,8 +89,9 @@ std::optional<int> FileJobOptions::writePreview(const QCommandLineParser& parser
     if (!parser.isSet(preview_))
         return std::nullopt;
     try {
-        render::writeJobPicture(job, parser.value(preview_)); // its notes are on the picture
+        const auto notes = render::writeJobPicture(job, parser.value(preview_));
         std::printf("preview written to %s\n", qPrintable(parser.value(preview_)));
+        listNotes(notes);
         return std::nullopt;
     } catch (const std::runtime_error& error) {
         return fail(error.what());

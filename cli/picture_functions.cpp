@@ -40,7 +40,7 @@ std::variant<ByteString, PictureFailure> pictureJob(const QString& path, const j
     if (picture.isNull())
         return PictureFailure{"cannot read the picture " + name + ": " + failure};
     // The paper stops at 2 m; a taller picture is refused rather than cut.
-    if (qint64(picture.height()) * options.width > qint64(render::Paper::kMaxLength) * picture.width())
+    if (qint64(picture.height()) * options.width > qint64(render::defaultPrinterModel().maxRows()) * picture.width())
         return PictureFailure{"the picture would print longer than 2 m at that width"};
     return job_sources::pictureJob(picture, options);
 }

@@ -218,8 +218,6 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
                          const net::ConfigurationTiming& timing, std::map<std::size_t, RowReport>& reports)
 {
     net::ControlChannel channel(printers);
-    QObject::connect(&channel, &net::ControlChannel::protocolError,
-                     [] { std::fprintf(stderr, "%s\n", protocol::kProtocolErrorMessage.data()); });
     std::deque<std::size_t> waiting;
     for (std::size_t index = 0; index < plans.size(); ++index)
         if (plans[index].verdict == rollout::Verdict::Configure)
@@ -278,6 +276,7 @@ std::size_t configureAll(const std::vector<rollout::RowPlan>& plans, PrinterRegi
         reports[plans[index].row.line].outcome = "failed";
         reports[plans[index].row.line].why = socketFailure;
     }
+    printRefusals(channel.takeRefusals());
     return mostAtOnce;
 }
 
@@ -322,10 +321,19 @@ rollout::Plan readPlanFile(const QString& path)
         throw std::invalid_argument("cannot read " + name + ": " + qPrintable(file.errorString()));
     if (file.size() > kLargestPlanFile)
         throw std::invalid_argument(name + " is larger than " + std::to_string(kLargestPlanFile) + " bytes");
-    const QByteArray text = file.read(kLargestPlanFile);
-    auto read = rollout::readPlan(std::string_view(text.constData(), std::size_t(text.size())));
+    const QByteArray bytes = file.read(kLargestPlanFile);
+    const rollout::SpreadsheetText text
+        = rollout::spreadsheetText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // A file that is not UTF-8 is read as a Western spreadsheet saves it;
+    // said, since a file of another code page would read as other letters.
+    const std::string readAs = text.encoding == rollout::FileEncoding::Windows1252
+                                   ? " (read as Windows-1252: the file is not valid UTF-8)"
+                                   : "";
+    auto read = rollout::readPlan(text);
     if (const auto* error = std::get_if<rollout::CsvError>(&read))
-        throw std::invalid_argument(name + ": " + csvErrorWords(*error));
+        throw std::invalid_argument(name + ": " + csvErrorWords(*error) + readAs);
+    if (!readAs.empty())
+        std::fprintf(stderr, "%s: %s%s\n", kName, name.c_str(), readAs.c_str());
     return std::get<rollout::Plan>(std::move(read));
 }
 
@@ -364,6 +372,7 @@ bool searchPrinters(const PlanRequest& request, PrinterRegistry& printers)
     }
     QCoreApplication::exec();
     runner.endpoint().close();
+    printRefusals(runner.takeRefusals());
     return !failed;
 }
 

@@ -1,9 +1,11 @@
 #include "printer_listing.h"
 
 #include "json_lines.h"
+#include "status_columns.h"
 
 #include "discovery/record_fields.h"
 #include "rollout/csv_records.h"
+#include "rollout/spreadsheet_text.h"
 #include "registry/version_text.h"
 #include "text/cp1252.h"
 
@@ -78,6 +80,8 @@ std::string listingText(const PrinterRegistry& registry, const std::vector<RowMa
         out += printerLine(registry.at(row));
         if (!marks.at(row).reachable)
             out += "  (outside the subnet of " + registry.at(row).LocalIP + ": print jobs to it will likely fail)";
+        if (const auto& status = marks.at(row).status)
+            out += "  status: " + statusVerdict(*status, marks.at(row).statusWait);
         out += "\n";
     }
     return out;
@@ -92,9 +96,19 @@ std::string listingJson(const PrinterRegistry& registry, const std::vector<RowMa
         QJsonObject record = printerJson(registry.at(row));
         for (const auto& [name, on] : namedMarks(marks.at(row)))
             record[jsonKey(name)] = on;
+        if (const auto& status = marks.at(row).status) {
+            const QJsonObject columns = statusJson(*status);
+            for (auto it = columns.begin(); it != columns.end(); ++it)
+                record[it.key()] = it.value();
+        }
         out += (row ? ",\n  " : "\n  ") + compactJson(record);
     }
     return out + (registry.empty() ? "]\n" : "\n]\n");
+}
+
+std::string csvStart(bool byteOrderMark)
+{
+    return byteOrderMark ? std::string(rollout::kUtf8ByteOrderMark) : std::string();
 }
 
 std::string csvField(const std::string& utf8)
@@ -107,13 +121,15 @@ std::string csvField(const std::string& utf8)
     return out + "\"";
 }
 
-std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks)
+std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMarks>& marks, bool withStatus)
 {
     std::string out;
     for (const discovery::RecordField& field : listedFields(TPrinterInfo{}))
         out += std::string(out.empty() ? "" : ",") + std::string(field.name);
     for (const auto& [name, on] : namedMarks(RowMarks{}))
         out += std::string(",") + name;
+    if (withStatus)
+        out += statusCsvHeader();
     out += kCsvLineEnd;
     for (std::size_t row = 0; row < registry.size(); ++row) {
         std::string line;
@@ -121,6 +137,8 @@ std::string listingCsv(const PrinterRegistry& registry, const std::vector<RowMar
             line += (line.empty() ? "" : ",") + csvValue(field);
         for (const auto& [name, on] : namedMarks(marks.at(row)))
             line += on ? ",true" : ",false";
+        if (withStatus)
+            line += statusCsvCells(marks.at(row).status.value());
         out += line + kCsvLineEnd;
     }
     return out;

@@ -13,7 +13,7 @@ using namespace receiptnet::render;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto receipt = drawReceipt(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (receipt.paper.length() > Paper::kMaxLength || receipt.notes.size() > 101)
+    if (receipt.paper.length() > receipt.paper.maxLength() || receipt.notes.size() > 101)
         std::abort();
     for (const auto& note : receipt.notes)
         if (note.offset > size)

@@ -43,8 +43,8 @@ std::string snapshot(const PrinterRegistry& registry)
                                   long(p.ChangeIndex), long(p.AddressChanged)})
             field(std::to_string(number));
         if (p.PendingChanges)
-            for (const ByteString& change : *p.PendingChanges)
-                field(change);
+            for (const SettingChange& change : *p.PendingChanges)
+                field(change.datagram);
         out += '\x1E';
     }
     return out;
@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string sender = "10.0.0." + std::to_string(data[0] & 0x07);
     if (data[0] & 0x80) {
         TPrinterInfo& printer = registry->FindOrAddPrinter(sender, "10.0.0.254").printer;
-        protocol::startConfiguration(printer, {protocol::buildLocationSet("x"), protocol::buildTcpIpSet({})});
+        protocol::startConfiguration(printer, {{SettingGroup::Location, protocol::buildLocationSet("x")},
+                                               {SettingGroup::TcpIp, protocol::buildTcpIpSet({})}});
     }
     const std::span<const std::uint8_t> datagram(data + 1, size - 1);
     const std::string before = snapshot(*registry);

@@ -12,6 +12,9 @@ packages=(
   # The windows' fonts: Arial and Courier New where present, else their
   # metric-compatible Liberation twins, so texts fit their boxes as designed.
   fontconfig fonts-liberation fonts-dejavu-core
+  # The fonts the printers' resident fonts are drawn from, read by file: the
+  # half-width katakana and the Urdu letters DejaVu lacks.
+  fonts-vlgothic fonts-sil-scheherazade
   # Installing like a desktop program, and checking it: the desktop entry,
   # the AppStream metainfo, the manual pages and the package as Debian would.
   desktop-file-utils dpkg-dev file appstream man-db lintian

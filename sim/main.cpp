@@ -4,14 +4,17 @@
 
 #include "program/program_arguments.h"
 #include "protocol/field_codec.h"
+#include "render/printer_models.h"
 #include "render/receipt_png.h"
 #include "sim/datagram_loss.h"
+#include "sim/job_drawer.h"
 #include "sim/condition_file.h"
 #include "sim/open_file_limit.h"
 #include "sim/printer_simulator.h"
 #include "sim/settings_watch.h"
 
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -36,6 +39,8 @@ namespace {
 
 using receiptnet::sim::PrinterSimulator;
 constexpr std::chrono::milliseconds kSettingsLook{200};
+// The reply status of a printer started --refusing: any non-zero one refuses.
+constexpr std::uint16_t kRefusingStatus = 0x0100;
 using receiptnet::sim::SimulatorOptions;
 
 constexpr std::string_view kUsage = R"(usage: receiptnet-sim [OPTION]...
@@ -51,7 +56,10 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
                       standard output
   --control-port P    UDP control port (default 3289)
   --print-port P      TCP raw print port (default 9100)
-  --model NAME        model name every printer reports (default TM-T88V)
+  --model NAME        the printers' model: one of the preview's models below
+                      draws the jobs on its paper and is reported by its
+                      product name; any other NAME is reported as it is and
+                      drawn as the default, tm-t88 (reported as TM-T88V)
   --probe-answers N   answer each probe N times (default 1): a flood of valid
                       replies, as from a network full of printers
   --ignore-broadcasts hear only datagrams sent to a printer's own address, as
@@ -62,6 +70,8 @@ until SIGINT or SIGTERM. Only senders on 127.0.0.0/8 are heard.
                       same seed lose the same ones, other seeds others
   --unpaced           answer as fast as possible, without resting between replies
   --duplicate-answers send every reply twice, as a network that repeats frames
+  --refusing          refuse every datagram: each reply carries a non-zero
+                      status, and sets change nothing
   --apply-delay MS    after acknowledging the end of a configuration that gave
                       a printer a new address, hear nothing for MS milliseconds
                       before answering there (default 2000, 0 moves at once)
@@ -80,18 +90,33 @@ State every printer starts in, told by its real-time status answers:
                       puts the printer started at ADDRESS in that state, with
                       the words paper=ok|near-end|out cover-open offline
                       feeding drawer-high cutter-error unrecoverable-error
-                      recoverable-error waiting-recovery silent-after=N (its
+                      recoverable-error waiting-recovery status-silent (takes
+                      jobs, answers no status request) silent-after=N (its
                       control port answers N more datagrams of a
                       configuration, then none)
                       (or ready); printers
                       not listed go back to the state they started in
   --help              show this help
   --version           show the version
-Whenever a configuration changes a printer's settings, the simulator prints
+Models drawn (--model):
+@MODELS@Whenever a configuration changes a printer's settings, the simulator prints
 them on a line of their own, and also appends that line to DIR/settings.log
 when --jobs DIR is given. A printer put in another state by the state file
 is told the same way: "ADDRESS state: WORDS".
 )";
+
+// The help, with the preview's models listed where it names them.
+std::string usage()
+{
+    std::string models;
+    for (const auto& model : receiptnet::render::printerModels())
+        models += "  " + std::string(model.name) + std::string(std::max<std::size_t>(12 - model.name.size(), 1), ' ') +
+                  std::string(model.description) + "\n";
+    std::string text(kUsage);
+    const std::string_view marker = "@MODELS@";
+    text.replace(text.find(marker), marker.size(), models);
+    return text;
+}
 
 const std::set<std::string_view> kValueOptions{"--printers", "--jobs", "--control-port", "--print-port", "--model",
                                                 "--probe-answers", "--read-rate", "--close-after",
@@ -112,6 +137,7 @@ struct Arguments {
     std::optional<std::string> model;
     std::size_t probeAnswers = 1;
     bool duplicateAnswers = false;
+    bool refusing = false;
     std::chrono::milliseconds applyDelay = receiptnet::sim::VirtualPrinter{}.applyDelay;
     bool ignoreBroadcasts = false;
     unsigned lossPercent = 0;
@@ -222,7 +248,7 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help") {
-            std::fputs(kUsage.data(), stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (option == "--version") {
@@ -243,6 +269,10 @@ std::variant<Arguments, int> parseArguments(int argc, char** argv)
         }
         if (option == "--duplicate-answers") {
             arguments.duplicateAnswers = true;
+            continue;
+        }
+        if (option == "--refusing") {
+            arguments.refusing = true;
             continue;
         }
         if (option == "--cover-open" || option == "--offline") {
@@ -323,9 +353,17 @@ int main(int argc, char** argv)
         if (!jobFolder.empty() && std::filesystem::create_directories(jobFolder))
             std::fprintf(stderr, "receiptnet-sim: made the job folder %s\n", jobFolder.c_str());
 
+        const receiptnet::render::PrinterModel* drawnAs =
+            arguments->model ? receiptnet::render::findPrinterModel(*arguments->model) : nullptr;
+        const auto& model = drawnAs ? *drawnAs : receiptnet::render::defaultPrinterModel();
+        // Drawn apart from the print ports, which only file the jobs: a job
+        // slow to draw holds up no other printer's.
+        receiptnet::sim::JobDrawer drawer([&model](const std::filesystem::path& jobFile) {
+            receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim", model);
+        });
         SimulatorOptions options = arguments->options;
         if (!jobFolder.empty()) {
-            options.jobFiled = [](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
+            options.jobFiled = [&drawer](const std::filesystem::path& jobFile, receiptnet::sim::JobEnd end) {
                 // A printer prints what it got, but only the client's reset
                 // tells that the job was cut: worth a line of its own.
                 if (end == receiptnet::sim::JobEnd::Reset) {
@@ -333,7 +371,7 @@ int main(int argc, char** argv)
                                 jobFile.filename().c_str());
                     std::fflush(stdout);
                 }
-                receiptnet::render::drawJobBeside(jobFile, "receiptnet-sim");
+                drawer.add(jobFile);
             };
         }
         PrinterSimulator simulator(options);
@@ -343,9 +381,11 @@ int main(int argc, char** argv)
                 return 0;
             printers.push_back(PrinterSimulator::makePrinter(index));
             if (arguments->model)
-                printers.back().modelName = *arguments->model;
+                printers.back().modelName = drawnAs ? std::string(drawnAs->productName) : *arguments->model;
             printers.back().probeAnswerCopies = arguments->probeAnswers;
             printers.back().duplicatesAnswers = arguments->duplicateAnswers;
+            if (arguments->refusing)
+                printers.back().status = kRefusingStatus;
             printers.back().applyDelay = arguments->applyDelay;
             printers.back().ignoresBroadcast = arguments->ignoreBroadcasts;
             printers.back().lossShare = arguments->lossPercent / 100.0;

@@ -320,6 +320,8 @@ void PrintServer::talkBack(Connection& connection) const
 
 void PrintServer::answerStatusRequest(Connection& connection, std::uint8_t n) const
 {
+    if (!fleet_.answersStatus(connection.printer))
+        return;
     const char answer = static_cast<char>(printing::statusAnswer(fleet_.realTimeStatus(connection.printer), n));
     [[maybe_unused]] const auto sent = ::send(connection.socket.get(), &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
 }

@@ -12,7 +12,7 @@ struct SwitchWord {
     bool PrinterCondition::*flag;
 };
 
-constexpr std::array<SwitchWord, 8> kSwitchWords{{
+constexpr std::array<SwitchWord, 9> kSwitchWords{{
     {"cover-open", &PrinterCondition::coverOpen},
     {"offline", &PrinterCondition::offline},
     {"feeding", &PrinterCondition::feedingByButton},
@@ -21,6 +21,7 @@ constexpr std::array<SwitchWord, 8> kSwitchWords{{
     {"unrecoverable-error", &PrinterCondition::unrecoverableError},
     {"recoverable-error", &PrinterCondition::autoRecoverableError},
     {"waiting-recovery", &PrinterCondition::waitingForRecovery},
+    {"status-silent", &PrinterCondition::statusSilent},
 }};
 
 constexpr std::string_view kClearWord = "ready";

@@ -24,6 +24,9 @@ struct PrinterCondition {
     bool unrecoverableError = false;
     bool autoRecoverableError = false;
     bool waitingForRecovery = false;
+    // Takes print jobs but answers no real-time status request, as a
+    // printer of another make on the same port.
+    bool statusSilent = false;
     // Its control port answers this many more datagrams of a configuration
     // exchange (the mode query and the sets), then none at all, as a printer
     // unplugged partway through a configuration.
@@ -38,7 +41,7 @@ printing::RealTimeStatus realTimeStatus(const PrinterCondition& condition);
 
 /// Reads words separated by blanks: paper=ok|near-end|out, cover-open,
 /// offline, feeding, drawer-high, cutter-error, unrecoverable-error,
-/// recoverable-error, waiting-recovery, silent-after=N (its control port
+/// recoverable-error, waiting-recovery, status-silent, silent-after=N (its control port
 /// answers N more datagrams of a configuration, then none); "ready" alone is
 /// all clear. A word
 /// not given is the all-clear default. Throws std::invalid_argument naming a word it does not know.

@@ -125,6 +125,12 @@ printing::RealTimeStatus PrinterFleet::realTimeStatus(std::size_t printer) const
     return sim::realTimeStatus(entries_.at(printer).control.settings.condition);
 }
 
+bool PrinterFleet::answersStatus(std::size_t printer) const
+{
+    std::lock_guard lock(mutex_);
+    return !entries_.at(printer).control.settings.condition.statusSilent;
+}
+
 JobRecorder PrinterFleet::startJob()
 {
     std::filesystem::path file;

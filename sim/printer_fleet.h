@@ -65,6 +65,8 @@ public:
     std::vector<PrintPortPlan> printPorts() const;
     /// The real-time status of the printer at that index of printPorts(), as it is now.
     printing::RealTimeStatus realTimeStatus(std::size_t printer) const;
+    /// Whether that printer answers real-time status requests now.
+    bool answersStatus(std::size_t printer) const;
     /// A recorder for a job arriving now, writing to a file of its own in the job folder.
     JobRecorder startJob();
     /// Keeps a finished job for the printer at that index of printPorts(),

@@ -44,7 +44,7 @@ struct SimulatorOptions {
     // Called on the print port's thread once a finished job's file is in
     // place under its final name, with how its connection ended, e.g. to draw
     // a picture of it beside. Every print port waits while it runs, so it
-    // must be quick.
+    // must be quick: a JobDrawer draws apart.
     std::function<void(const std::filesystem::path& jobFile, JobEnd end)> jobFiled{};
 };
 

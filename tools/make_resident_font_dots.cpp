@@ -1,25 +1,38 @@
-// Draws the printers' resident fonts from DejaVu Sans Mono (a monospace font
-// with the box drawing of code page 437) and writes their dots as C++ data:
+// Draws the printers' resident fonts from font files named here, and writes
+// their dots as C++ data:
 //   make_resident_font_dots OUTPUT.cpp
 // The result is committed as src/render/resident_font_dots.cpp; run this
 // again only to change how the glyphs are drawn. Drawing them here, once,
-// keeps Qt's platform layer and fontconfig out of every preview and makes
-// every machine draw the same dots.
+// keeps Qt's platform layer and fontconfig out of every preview.
+//
+// The files are read directly (QRawFont), never through fontconfig, whose
+// fallback would draw a missing character from whatever font a machine has:
+// the same files give the same dots on any machine, and a character that
+// none of them has is an error, not an empty box.
 
 #include "render/glyph_cache.h"
 #include "text/code_tables.h"
 
 #include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QString>
+#include <QTransform>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,17 +40,38 @@ namespace {
 using receiptnet::render::CellSize;
 using receiptnet::render::Font;
 
-constexpr const char* kFamily = "DejaVu Sans Mono";
+// In the order they are asked for a character. DejaVu Sans Mono sets the
+// size and the baseline: a monospace font with the box drawing of code page
+// 437. DejaVu Sans has most letters it lacks, VL Gothic the half-width
+// katakana of code table 1, Scheherazade the Urdu letters of the Arabic
+// tables (Debian: fonts-dejavu-core, fonts-vlgothic, fonts-sil-scheherazade).
+constexpr std::array kFontFiles{
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+    "/usr/share/fonts/truetype/scheherazade/Scheherazade-Regular.ttf",
+};
 
 // Thermal dots are on or off; anti-aliased edges print when at least half dark.
 constexpr int kInkThreshold = 128;
 
-QFont fontOfSize(int pixelSize)
+// Each file read once, each size made once.
+QRawFont loadFont(const char* file, int pixelSize)
 {
-    QFont font(kFamily);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    return font;
+    static std::map<std::pair<std::string, int>, QRawFont> loaded;
+    const auto key = std::pair{std::string(file), pixelSize};
+    if (const auto found = loaded.find(key); found != loaded.end())
+        return found->second;
+    QRawFont font(QString::fromUtf8(file), pixelSize, QFont::PreferNoHinting);
+    if (!font.isValid())
+        throw std::runtime_error(std::string("cannot read the font ") + file);
+    return loaded.emplace(key, font).first->second;
+}
+
+qreal advanceOf(const QRawFont& font, char16_t character)
+{
+    const auto indexes = font.glyphIndexesForString(QString(QChar(character)));
+    return font.advancesForGlyphIndexes(indexes).value(0).x();
 }
 
 // The largest size whose characters fit the cell across and from ascent to
@@ -45,58 +79,121 @@ QFont fontOfSize(int pixelSize)
 int pixelSizeFor(CellSize cell)
 {
     for (int size = cell.height; size > 4; --size) {
-        const QFontMetrics metrics(fontOfSize(size));
-        if (metrics.horizontalAdvance(QChar(u'M')) <= cell.width && metrics.ascent() + metrics.descent() <= cell.height)
+        const QRawFont font = loadFont(kFontFiles[0], size);
+        if (advanceOf(font, u'M') <= cell.width && font.ascent() + font.descent() <= cell.height)
             return size;
     }
     return 4;
 }
 
-// The cell's dots, rows from the top.
-std::vector<bool> drawGlyph(CellSize cell, int pixelSize, char16_t character)
+// The first of the files that has the character, at a size at which it fits
+// the cell across; none when no file has it.
+std::optional<QRawFont> fontFor(char16_t character, int pixelSize, CellSize cell)
+{
+    for (const char* file : kFontFiles) {
+        QRawFont font = loadFont(file, pixelSize);
+        if (!font.supportsCharacter(QChar(character)))
+            continue;
+        for (int size = pixelSize; size > 4 && advanceOf(font, character) > cell.width; --size)
+            font = loadFont(file, size - 1);
+        return font;
+    }
+    return std::nullopt;
+}
+
+struct MissingCharacter {
+    char16_t character;
+};
+
+// Box drawing and block elements fill their cell, so that their lines meet
+// those of the cells beside, above and below.
+bool fillsCell(char16_t character)
+{
+    return character >= 0x2500 && character <= 0x259F;
+}
+
+QImage greyOf(const QPainterPath& outline, CellSize cell)
 {
     QImage image(cell.width, cell.height, QImage::Format_Grayscale8);
     image.fill(Qt::white);
-    {
-        const QFont font = fontOfSize(pixelSize);
-        const QFontMetrics metrics(font);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QString text(QChar{character});
-        const int left = (cell.width - metrics.horizontalAdvance(text)) / 2;
-        int baseline = (cell.height - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-        // A glyph drawn wholly below the cell (font C's underscore sits under
-        // its descent) is raised until its lowest dots are the cell's last
-        // row: printed, a character must not vanish. Glyphs merely cut at the
-        // bottom stay as they are, box drawing above all, whose lines meet
-        // those of the next row.
-        const QRect ink = metrics.tightBoundingRect(text);
-        if (!QChar(character).isMark() && baseline + ink.top() > cell.height - 1)
-            baseline -= baseline + ink.bottom() - (cell.height - 1);
-        painter.drawText(left, baseline, text);
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, Qt::black);
+    return image;
+}
+
+// The dots darker than `threshold`, rows from the top.
+std::vector<bool> dotsOf(const QImage& grey, int threshold = kInkThreshold)
+{
     std::vector<bool> dots;
-    for (int y = 0; y < cell.height; ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < cell.width; ++x)
-            dots.push_back(line[x] < kInkThreshold);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            dots.push_back(line[x] < threshold);
     }
     return dots;
 }
 
-// Every character a byte from 20 up prints in any drawn table; spaces stay
-// out, since a character without dots is a blank cell anyway.
+bool anyDot(const std::vector<bool>& dots)
+{
+    return std::find(dots.begin(), dots.end(), true) != dots.end();
+}
+
+// The cell's dots, rows from the top; throws MissingCharacter.
+std::vector<bool> drawGlyph(CellSize cell, int pixelSize, char16_t character)
+{
+    const auto font = fontFor(character, pixelSize, cell);
+    if (!font)
+        throw MissingCharacter{character};
+    const QRawFont main = loadFont(kFontFiles[0], pixelSize);
+    const quint32 index = font->glyphIndexesForString(QString(QChar(character))).value(0);
+    const QPainterPath outline = font->pathForGlyph(index);
+    const qreal advance = advanceOf(*font, character);
+
+    if (fillsCell(character)) {
+        QTransform toCell;
+        toCell.scale(cell.width / advance, cell.height / (font->ascent() + font->descent()));
+        toCell.translate(0, font->ascent());
+        return dotsOf(greyOf(toCell.map(outline), cell));
+    }
+    const qreal left = std::floor((cell.width - advance) / 2);
+    const qreal baseline = std::floor((cell.height - main.ascent() - main.descent()) / 2 + main.ascent());
+    std::vector<bool> dots = dotsOf(greyOf(outline.translated(left, baseline), cell));
+    // A glyph that prints nothing where it stands (font C's underscore sits
+    // under its descent; a line a dot thick that falls half on each of two
+    // rows darkens neither enough) is raised a quarter of a row at a time
+    // until it prints: printed, a character must not vanish.
+    const bool mustPrint = !outline.isEmpty() && !QChar(character).isMark();
+    constexpr qreal kStep = 0.25;
+    for (qreal raised = kStep; raised < cell.height && mustPrint && !anyDot(dots); raised += kStep)
+        dots = dotsOf(greyOf(outline.translated(left, baseline - raised), cell));
+    // One too small for any dot to be half dark (the half-width full stop
+    // of fonts B and C) prints its darkest dots.
+    if (mustPrint && !anyDot(dots)) {
+        const QImage grey = greyOf(outline.translated(left, baseline), cell);
+        int darkest = 255;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                darkest = std::min<int>(darkest, grey.pixelColor(x, y).value());
+        if (darkest < 255)
+            dots = dotsOf(grey, darkest + 1);
+    }
+    return dots;
+}
+
+// Every character a byte from 20 up prints in any drawn table, but for
+// those printed as a blank cell: a character without dots is one anyway.
 std::set<char16_t> reachableCharacters()
 {
     namespace tables = receiptnet::code_tables;
     std::set<char16_t> characters;
     for (const tables::CodeTable& table : tables::all())
         if (table.upper)
-            for (int byte = 0x20; byte <= 0xFF; ++byte)
-                characters.insert(tables::decodeByte(table, std::uint8_t(byte)));
-    characters.erase(u' ');
-    characters.erase(u'\u00A0');
+            for (int byte = 0x20; byte <= 0xFF; ++byte) {
+                const char16_t character = tables::decodeByte(table, std::uint8_t(byte));
+                if (receiptnet::render::printsDots(character))
+                    characters.insert(character);
+            }
     return characters;
 }
 
@@ -110,31 +207,45 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // Another family's glyphs would change every preview: refuse rather than
-    // fall back to whatever fontconfig offers.
-    if (QFontInfo(fontOfSize(12)).family() != kFamily) {
-        std::fprintf(stderr, "make_resident_font_dots: %s is not installed (Debian: fonts-dejavu-core)\n", kFamily);
-        return 1;
-    }
 
     const std::set<char16_t> characters = reachableCharacters();
     std::string entries;
     std::vector<bool> bits;
-    for (const Font font : {Font::A, Font::B, Font::C}) {
-        const CellSize cell = receiptnet::render::cellSize(font);
-        const int pixelSize = pixelSizeFor(cell);
-        for (const char16_t character : characters) {
-            const std::vector<bool> dots = drawGlyph(cell, pixelSize, character);
-            char line[64];
-            std::snprintf(line, sizeof line, "    {Font::%c, 0x%04X, %zu},\n", "ABC"[int(font)], unsigned(character),
-                          bits.size());
-            entries += line;
-            bits.insert(bits.end(), dots.begin(), dots.end());
+    std::set<char16_t> missing;
+    try {
+        for (const Font font : {Font::A, Font::B, Font::C}) {
+            const CellSize cell = receiptnet::render::cellSize(font);
+            const int pixelSize = pixelSizeFor(cell);
+            for (const char16_t character : characters) {
+                try {
+                    const std::vector<bool> dots = drawGlyph(cell, pixelSize, character);
+                    char line[64];
+                    std::snprintf(line, sizeof line, "    {Font::%c, 0x%04X, %zu},\n", "ABC"[int(font)],
+                                  unsigned(character), bits.size());
+                    entries += line;
+                    bits.insert(bits.end(), dots.begin(), dots.end());
+                } catch (const MissingCharacter& absent) {
+                    missing.insert(absent.character);
+                }
+            }
         }
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "make_resident_font_dots: %s (Debian: fonts-dejavu-core, fonts-vlgothic, fonts-sil-scheherazade)\n",
+                     error.what());
+        return 1;
+    }
+    if (!missing.empty()) {
+        std::fprintf(stderr, "make_resident_font_dots: no font file has %zu characters the code tables reach:",
+                     missing.size());
+        for (const char16_t character : missing)
+            std::fprintf(stderr, " U+%04X", unsigned(character));
+        std::fprintf(stderr, "\n");
+        return 1;
     }
 
     std::ofstream out(argv[1], std::ios::binary);
-    out << "// Drawn by tools/make_resident_font_dots.cpp from " << kFamily << "; do not edit.\n"
+    out << "// Drawn by tools/make_resident_font_dots.cpp from DejaVu Sans Mono, DejaVu Sans, VL Gothic\n"
+        << "// and Scheherazade; do not edit.\n"
         << "// `cmake --build BUILD --target resident_font_dots` draws it again.\n\n"
         << "#include \"render/resident_font_dots.h\"\n\n"
         << "namespace receiptnet::render {\nnamespace {\n\n"

@@ -47,7 +47,7 @@ void ControlChannel::startPass()
     wakeBy(session_.nextWake());
 }
 
-void ControlChannel::configure(std::size_t row, std::vector<ByteString> changes)
+void ControlChannel::configure(std::size_t row, std::vector<SettingChange> changes)
 {
     TPrinterInfo& printer = registry_.at(row);
     // Rebinding drops the socket and with it every reply still on its way

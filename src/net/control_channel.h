@@ -43,7 +43,7 @@ public:
     /// open there already) and asks the printer for its mode datagram; its
     /// replies carry the rest. Throws SocketError when that interface is gone
     /// or the query cannot be sent (the record has been prepared all the same).
-    void configure(std::size_t row, std::vector<ByteString> changes);
+    void configure(std::size_t row, std::vector<SettingChange> changes);
 
     /// Sends datagrams the caller decided (a step again, a query to where a
     /// printer moved). One that cannot leave is lost like one the network

@@ -7,7 +7,7 @@ namespace receiptnet::net {
 using protocol::MoveCheck;
 
 PrinterConfiguration::PrinterConfiguration(ControlChannel& channel, PrinterRegistry& registry, std::size_t row,
-                                           std::vector<ByteString> changes, ConfigurationTiming timing,
+                                           std::vector<SettingChange> changes, ConfigurationTiming timing,
                                            QObject* parent)
     : QObject(parent)
     , channel_(channel)

@@ -62,7 +62,7 @@ public:
     /// Starts the exchange for the row (see ControlChannel::configure, whose
     /// SocketError passes through). The registry is the channel's.
     PrinterConfiguration(ControlChannel& channel, PrinterRegistry& registry, std::size_t row,
-                         std::vector<ByteString> changes, ConfigurationTiming timing = {}, QObject* parent = nullptr);
+                         std::vector<SettingChange> changes, ConfigurationTiming timing = {}, QObject* parent = nullptr);
 
     std::size_t row() const { return row_; }
     Outcome outcome() const { return outcome_; }

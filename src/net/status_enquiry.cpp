@@ -88,6 +88,33 @@ bool send(const Connection& connection, const ByteString& bytes)
     return sent >= 0;
 }
 
+// Reads and drops what the peer sent before the next request, through a
+// reader of its own, so that no byte of it is taken for that request's
+// answer. True when it held answer-shaped bytes: a printer only answers
+// what it was asked, so such a peer's later bytes prove nothing either.
+// A peer that never stops talking is read past for this many bytes at most,
+// so that it cannot hold the enquiry beyond its bounds.
+bool discardUnasked(const Connection& connection)
+{
+    constexpr std::size_t kMostDiscarded = 64 * 1024;
+    printing::StatusAnswerReader reader;
+    bool answerShaped = false;
+    for (std::size_t discarded = 0; discarded < kMostDiscarded;) {
+        std::uint8_t bytes[512];
+        const ssize_t length = ::recv(connection.fd(), bytes, sizeof bytes, MSG_DONTWAIT);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0 && errno != EAGAIN && errno != EWOULDBLOCK && !hungUp(errno))
+            throw socketErrorFromErrno(errno);
+        if (length <= 0)
+            return answerShaped;
+        for (ssize_t i = 0; i < length; ++i)
+            answerShaped = reader.take(bytes[i]).has_value() || answerShaped;
+        discarded += std::size_t(length);
+    }
+    return answerShaped;
+}
+
 // The next status answer, or none by the deadline. Reads a byte at a time:
 // anything after the answer belongs to the next request's wait.
 std::optional<std::uint8_t> nextAnswer(const Connection& connection, printing::StatusAnswerReader& reader,
@@ -115,9 +142,14 @@ StatusEnquiry askRealTimeStatus(const std::string& host, std::uint16_t port, std
 {
     Connection connection;
     connectWithin(connection, host, port, Clock::now() + bound);
-    printing::StatusAnswerReader reader;
     StatusEnquiry enquiry;
     for (std::uint8_t n = 1; n <= printing::kStatusRequests; ++n) {
+        enquiry.answersUnasked = discardUnasked(connection);
+        if (enquiry.answersUnasked)
+            break;
+        // A fresh reader: a block or report cut short before the request
+        // must not swallow its answer.
+        printing::StatusAnswerReader reader;
         if (!send(connection, printing::statusRequest(n)))
             break;
         const auto answer = nextAnswer(connection, reader, Clock::now() + bound);

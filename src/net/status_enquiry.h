@@ -13,11 +13,17 @@ namespace receiptnet::net {
 struct StatusEnquiry {
     printing::RealTimeStatus status;
     std::uint8_t answered = 0; // requests answered, DLE EOT 1 up to this one
+    // Bytes shaped as status answers came before the request they would
+    // answer: the peer talks unasked, so no byte of it can be taken as an answer.
+    bool answersUnasked = false;
 };
 
 /// Connects to a printer's raw print port and sends DLE EOT 1 to 4, each
 /// once the one before has been answered, and nothing else; whatever else
-/// the printer sends is read past. Stops at the first request not answered
+/// the printer sends is read past. What arrived before a request is
+/// discarded, and only a byte received after it, within `bound`, is its
+/// answer; a peer that sent answer-shaped bytes before being asked stops the
+/// enquiry (answersUnasked). Stops at the first request not answered
 /// within `bound`. Blocks the calling thread (no event loop needed): at most
 /// `bound` for the connect and `bound` for each answer. Throws SocketError
 /// when the connection cannot be made (10060 when it takes longer than

@@ -20,6 +20,18 @@ constexpr std::array<AddressEdit, 3> kAddressEdits{{
     {&PrinterSettings::Gateway, RefusedField::Gateway},
 }};
 
+// Whether the edits change the TCP/IP group (flags, address, mask, gateway,
+// compared as typed).
+bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited)
+{
+    if (edited.IPFlags != held.IPFlags)
+        return true;
+    for (const AddressEdit& edit : kAddressEdits)
+        if (edited.*edit.text != held.*edit.text)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PrinterSettings editedSettings(const TPrinterInfo& record, const SettingEdits& edits)
@@ -36,16 +48,6 @@ PrinterSettings editedSettings(const TPrinterInfo& record, const SettingEdits& e
     return edited;
 }
 
-bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited)
-{
-    if (edited.IPFlags != held.IPFlags)
-        return true;
-    for (const AddressEdit& edit : kAddressEdits)
-        if (edited.*edit.text != held.*edit.text)
-            return true;
-    return false;
-}
-
 std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const PrinterSettings& edited)
 {
     std::array<ipv4::Bytes, kAddressEdits.size()> addresses{};
@@ -58,15 +60,15 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
 
     ChangeList changes;
     if (edited.Location != printer.Location)
-        changes.push_back(buildLocationSet(edited.Location));
+        changes.push_back({SettingGroup::Location, buildLocationSet(edited.Location)});
     if (edited.Administrator != printer.Administrator)
-        changes.push_back(buildAdministratorSet(edited.Administrator));
+        changes.push_back({SettingGroup::Administrator, buildAdministratorSet(edited.Administrator)});
     if (tcpIpSetSent(printer, edited)) {
         const auto mac = macFromHex(printer.MACAddress);
         if (!mac)
             return ChangesRefused{RefusedField::MACAddress, RefusalReason::UnknownMAC};
         const IpFlagMarks marks = ipFlagMarks(edited.IPFlags);
-        changes.push_back(buildTcpIpSet({
+        changes.push_back({SettingGroup::TcpIp, buildTcpIpSet({
             .mac = *mac,
             .dhcp = marks.dhcp,
             .apipa = marks.apipa,
@@ -74,9 +76,27 @@ std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printe
             .address = addresses[0],
             .subnetMask = addresses[1],
             .gateway = addresses[2],
-        }));
+        })});
     }
     return changes;
+}
+
+std::variant<ConfigurationPlan, ChangesRefused> planConfiguration(const TPrinterInfo& printer,
+                                                                  const SettingEdits& edits)
+{
+    ConfigurationPlan plan{.edited = editedSettings(printer, edits), .newAddress = std::nullopt};
+    auto built = buildChanges(printer, plan.edited);
+    if (const auto* refused = std::get_if<ChangesRefused>(&built))
+        return *refused;
+    plan.changes = std::move(std::get<ChangeList>(built));
+    const bool tcpIpSent = !plan.changes.empty() && plan.changes.back().group == SettingGroup::TcpIp;
+    if (tcpIpSent && !ipFlagMarks(plan.edited.IPFlags).dhcp) {
+        // Readable: buildChanges refuses an address it cannot read.
+        std::string address = ipv4::format(*ipv4::parseAsInetAton(plan.edited.IPAddress));
+        if (address != printer.IP)
+            plan.newAddress = std::move(address);
+    }
+    return plan;
 }
 
 } // namespace receiptnet::protocol

@@ -39,7 +39,7 @@ struct ChangesRefused {
 
 /// The set datagrams, in the order Location, Administrator, TCP/IP, each
 /// present only when its group differs from the record.
-using ChangeList = std::vector<ByteString>;
+using ChangeList = std::vector<SettingChange>;
 
 /// The settings a person asked to change (from the command line, a plan's
 /// row); those not given keep the printer's values.
@@ -59,9 +59,20 @@ struct SettingEdits {
 /// the record, with the marks given in their place.
 PrinterSettings editedSettings(const TPrinterInfo& record, const SettingEdits& edits);
 
-/// Whether the edits change the TCP/IP group (flags, address, mask, gateway,
-/// compared as typed), so that buildChanges sends a TCP/IP set.
-bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited);
+/// What edits make of a printer, decided before anything is sent.
+struct ConfigurationPlan {
+    PrinterSettings edited{};              // what the printer is to hold
+    ChangeList changes{};                  // what is sent for it
+    std::optional<std::string> newAddress; // the fixed address a TCP/IP set gives, dotted, when not the one it answers at
+};
+
+/// The one way edits become a configuration, whichever front end took them:
+/// the edited settings, the changes and the move, or why none can be sent.
+/// A move is only where a TCP/IP set is sent: a printer keeps whatever
+/// address it answers at, even when its settings name another (a move whose
+/// end was never heard), until a set gives it one.
+std::variant<ConfigurationPlan, ChangesRefused> planConfiguration(const TPrinterInfo& printer,
+                                                                  const SettingEdits& edits);
 
 /// Compares the edits with the record as it is now and builds the changes,
 /// or refuses: an address, mask or gateway that cannot be read would send
@@ -70,6 +81,7 @@ bool tcpIpSetSent(const PrinterSettings& held, const PrinterSettings& edited);
 /// addresses are the dotted texts as typed; the edited flags are those the
 /// check marks make (composeIpFlags), and a TCP/IP set carries them as the
 /// marks read them (ipFlagMarks).
+/// planConfiguration's step from edited settings to changes.
 std::variant<ChangeList, ChangesRefused> buildChanges(const TPrinterInfo& printer, const PrinterSettings& edited);
 
 } // namespace receiptnet::protocol

@@ -71,8 +71,8 @@ bool acknowledgesLastChange(const TPrinterInfo& p, const ReceivedDatagram& reply
 {
     if (!p.PendingChanges || p.ChangeIndex <= 0)
         return false;
-    const ByteString& last = (*p.PendingChanges)[static_cast<std::size_t>(p.ChangeIndex - 1)];
-    return ReceivedDatagram(asBytes(last)).command() == reply.command();
+    const SettingChange& last = (*p.PendingChanges)[static_cast<std::size_t>(p.ChangeIndex - 1)];
+    return commandOf(last.group) == reply.command();
 }
 
 bool nextChangeIsLeft(const TPrinterInfo& p, const ReceivedDatagram& reply)
@@ -174,7 +174,7 @@ void carryOut(Send sent, TPrinterInfo& printer, std::string_view to, ReplyEffect
     case Send::SecondModeSet: return sendModeSet(std::nullopt);
     case Send::ThirdModeSet: return sendModeSet(mode::kThirdModeSet);
     case Send::ClosingModeSet: return sendModeSet(mode::kClosingModeSet);
-    case Send::NextChange: return send((*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex++)]);
+    case Send::NextChange: return send((*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex++)].datagram);
     case Send::FinishQueries:
         // The printer still listens on its old address until it has finished.
         send(BuildQuery(cmdFinishA));
@@ -216,7 +216,7 @@ void onConfigurationReply(PrinterRegistry& registry, std::size_t row, const Rece
     }
 }
 
-OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteString> changes)
+OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<SettingChange> changes)
 {
     printer.PendingChanges = std::move(changes);
     printer.ConfigStep = ModeQuerySent;
@@ -258,9 +258,8 @@ std::optional<std::string> closeUnacknowledged(PrinterRegistry& registry, std::s
 ConfigurationProgress configurationProgress(const TPrinterInfo& printer)
 {
     ConfigurationProgress progress{.awaited = printer.AwaitedReply};
-    // The change awaiting its reply is the step's datagram.
-    if (progress.awaited == Awaited::ChangeReply && !printer.StepDatagrams.empty())
-        progress.change = ReceivedDatagram(asBytes(printer.StepDatagrams.front())).command();
+    if (progress.awaited == Awaited::ChangeReply && printer.PendingChanges && printer.ChangeIndex > 0)
+        progress.change = (*printer.PendingChanges)[static_cast<std::size_t>(printer.ChangeIndex - 1)].group;
     progress.tcpIpTaken = printer.ConfigStep >= FinishSent;
     progress.over = printer.closingAcknowledged || progress.tcpIpTaken;
     // The finishing queries went where the printer answered from before.

@@ -18,7 +18,7 @@ namespace receiptnet::protocol {
 
 /// Starts (or restarts) the sequence for a printer: keeps a copy of the
 /// changes and returns the cmdConfigMode query to send to the printer's IP.
-OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<ByteString> changes);
+OutgoingDatagram startConfiguration(TPrinterInfo& printer, std::vector<SettingChange> changes);
 
 /// Runs a reply through the exchange: every cmdConfigMode reply, and every
 /// "s" reply to another set, before the reply handler stores its fields.
@@ -50,7 +50,7 @@ using receiptnet::MoveCheck;
 /// ends follow the exchange through this and nothing else.
 struct ConfigurationProgress {
     Awaited awaited = Awaited::Nothing;
-    std::optional<Command> change{}; // the set awaiting its reply, with ChangeReply
+    std::optional<SettingGroup> change{}; // the set awaiting its reply, with ChangeReply
     bool over = false;             // the closing mode set was acknowledged
     bool tcpIpTaken = false;       // ...after the printer took new TCP/IP settings: the record holds their address
     bool addressChanged = false;   // ...and that address differs from the one the exchange began at

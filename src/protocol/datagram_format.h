@@ -3,6 +3,8 @@
 // Every byte layout of the printers' UDP control protocol, named once.
 // Offsets count from the first byte of the datagram.
 
+#include "registry/exchange_state.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,17 @@ inline constexpr Command cmdAdministrator{0x00, 0x00, 0x00, 0x04};
 inline constexpr Command cmdConfigMode{0x00, 0x00, 0x01, 0x00};
 inline constexpr Command cmdFinishA{0x03, 0x00, 0x00, 0x10};
 inline constexpr Command cmdFinishB{0x03, 0x00, 0x00, 0x17};
+
+/// The command that sets, and whose "s" reply acknowledges, a group.
+constexpr Command commandOf(SettingGroup group)
+{
+    switch (group) {
+    case SettingGroup::Location: return cmdLocation;
+    case SettingGroup::Administrator: return cmdAdministrator;
+    case SettingGroup::TcpIp: break;
+    }
+    return cmdTcpIp;
+}
 
 /// A field's place in the datagram.
 struct Field {

@@ -5,7 +5,21 @@
 // protocol's; the record only keeps where it stands, so that several
 // printers can be configured at once.
 
+#include "text/byte_string.h"
+
 namespace receiptnet {
+
+/// The group of settings one set datagram changes.
+enum class SettingGroup { Location, Administrator, TcpIp };
+
+/// One set datagram of an exchange, with the group it changes, so that
+/// nobody has to read the datagram back to tell what it sets.
+struct SettingChange {
+    SettingGroup group;
+    ByteString datagram;
+
+    friend bool operator==(const SettingChange&, const SettingChange&) = default;
+};
 
 /// The printer's reply the exchange waits for next.
 enum class Awaited {

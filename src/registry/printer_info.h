@@ -29,7 +29,7 @@ struct TPrinterInfo : PrinterSettings {
     std::uint8_t PrinterType = 0;
     std::uint8_t ROMVersion = 0;
     ByteString ModelName;
-    std::optional<std::vector<ByteString>> PendingChanges; // set datagrams of a running configuration
+    std::optional<std::vector<SettingChange>> PendingChanges; // set datagrams of a running configuration
     std::int32_t ConfigStep = 0;
     std::int32_t ChangeIndex = 0;
     ByteString ModePacket;

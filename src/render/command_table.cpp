@@ -34,11 +34,8 @@ std::optional<std::size_t> bitImageLength(std::span<const std::uint8_t> rest)
     if (rest.size() < 3)
         return kCutShort;
     const std::size_t columns = rest[1] | std::size_t(rest[2]) << 8;
-    switch (rest[0]) {
-    case 0: case 1: return 3 + columns;
-    case 32: case 33: return 3 + 3 * columns;
-    default: return std::nullopt;
-    }
+    const std::size_t bytesPerColumn = rest[0] >= 32 ? 3 : 1;
+    return 3 + bytesPerColumn * columns;
 }
 
 // GS k m: from m = 65 on a length byte and that many bytes, below 65 bytes
@@ -69,11 +66,7 @@ std::optional<std::size_t> cutLength(std::span<const std::uint8_t> rest)
 {
     if (rest.empty())
         return kCutShort;
-    switch (rest[0]) {
-    case 0: case 1: case 48: case 49: return 1;
-    case 65: case 66: case 97: case 98: case 103: case 104: return 2;
-    default: return std::nullopt;
-    }
+    return rest[0] >= 65 ? 2 : 1;
 }
 
 // The extended functions: pL pH, then that many bytes.
@@ -214,6 +207,113 @@ std::optional<std::size_t> counterModeLength(std::span<const std::uint8_t> rest)
     return rest.size() < kLongest ? std::optional<std::size_t>(kCutShort) : std::nullopt;
 }
 
+// --- Defined ranges -------------------------------------------------------------
+//
+// As the command reference defines them for the TM printers; a parameter
+// a rule does not name takes any value.
+
+// The place of the first of `rest` outside its set of values (one set a
+// parameter, in order), or none.
+std::optional<std::size_t> firstOutside(std::span<const std::uint8_t> rest,
+                                        std::initializer_list<bool (*)(std::uint8_t)> inRange)
+{
+    std::size_t at = 0;
+    for (const auto check : inRange) {
+        if (at >= rest.size())
+            break;
+        if (!check(rest[at]))
+            return at;
+        ++at;
+    }
+    return std::nullopt;
+}
+
+bool anyValue(std::uint8_t)
+{
+    return true;
+}
+
+// 0 to 2 or their ASCII digits: ESC -, ESC V, ESC M, ESC a, GS f.
+bool zeroToTwo(std::uint8_t n)
+{
+    return n <= 2 || (n >= '0' && n <= '2');
+}
+
+// ESC R: the international character sets.
+bool internationalSetNumber(std::uint8_t n)
+{
+    return n <= 17 || (n >= 66 && n <= 75) || n == 82;
+}
+
+std::optional<std::size_t> zeroToTwoRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {zeroToTwo});
+}
+
+std::optional<std::size_t> internationalSetRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {internationalSetNumber});
+}
+
+// GS H: 0 to 3, or their ASCII digits.
+std::optional<std::size_t> hriPositionRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t n) { return n <= 3 || (n >= '0' && n <= '3'); }});
+}
+
+// GS !: 1 to 8 times each way, a nibble each.
+std::optional<std::size_t> characterSizeRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t n) { return (n >> 4) <= 7 && (n & 0x0F) <= 7; }});
+}
+
+// GS h: 1 to 255 dots.
+std::optional<std::size_t> barcodeHeightRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t n) { return n >= 1; }});
+}
+
+// GS w: modules of 2 to 6 dots.
+std::optional<std::size_t> barcodeWidthRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t n) { return n >= 2 && n <= 6; }});
+}
+
+// GS k m: 0 to 6 end at a NUL, 65 to 78 carry their length.
+std::optional<std::size_t> barcodeRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t m) { return m <= 6 || (m >= 65 && m <= 78); }});
+}
+
+// ESC p m t1 t2: pin 2 (0, '0') or pin 5 (1, '1'); any times.
+std::optional<std::size_t> pulseRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t m) { return m == 0 || m == 1 || m == '0' || m == '1'; }, anyValue,
+                               anyValue});
+}
+
+// GS V m: cut (0, 1, '0', '1'), feed and cut (65, 66), feed, cut and feed
+// back (97, 98), feed to the cut and cut after the next job (103, 104).
+std::optional<std::size_t> cutRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t m) {
+                            return m == 0 || m == 1 || m == '0' || m == '1' || m == 65 || m == 66 || m == 97 ||
+                                   m == 98 || m == 103 || m == 104;
+                        }});
+}
+
+// ESC * m: 8-dot single and double density (0, 1), 24-dot (32, 33).
+std::optional<std::size_t> bitImageRange(std::span<const std::uint8_t> rest)
+{
+    return firstOutside(rest, {[](std::uint8_t m) { return m == 0 || m == 1 || m == 32 || m == 33; }});
+}
+
+// GS v 0 m: 0 to 3, or their ASCII digits.
+std::optional<std::size_t> rasterRange(std::span<const std::uint8_t> rest)
+{
+    return hriPositionRange(rest);
+}
+
 // --- What the printer does ----------------------------------------------------
 
 // Settings of the printer's own that leave the paper as it is.
@@ -300,10 +400,6 @@ void tabPositions(R printer, P p)
 void rasterImage(R printer, P p)
 {
     const std::uint8_t mode = p[0];
-    if (mode > 3 && (mode < '0' || mode > '3')) {
-        printer.note(hexBytes(p.command.first(4)) + ": raster mode unknown, picture not drawn");
-        return;
-    }
     printer.rasterImage((mode & 1) ? 2 : 1, (mode & 2) ? 2 : 1, p.word(1), p.word(3), p.bytes.subspan(5));
 }
 
@@ -315,23 +411,9 @@ void bitImage(R printer, P p)
     printer.bitImage((p[0] & 1) ? 1 : 2, tall ? 1 : 3, tall ? 24 : 8, p.bytes.subspan(3));
 }
 
-void barcodeHeight(R printer, P p)
-{
-    if (p[0] > 0)
-        printer.setBarcodeHeight(p[0]);
-}
-
-void barcodeWidth(R printer, P p)
-{
-    if (p[0] >= 2 && p[0] <= 6)
-        printer.setBarcodeModule(p[0]);
-}
-
 void hriPosition(R printer, P p)
 {
-    const int position = p[0] >= '0' ? p[0] - '0' : p[0];
-    if (position >= 0 && position <= 3)
-        printer.setHriPosition(HriPosition(position));
+    printer.setHriPosition(HriPosition(p[0] >= '0' ? p[0] - '0' : p[0]));
 }
 
 void barcode(R printer, P p)
@@ -410,15 +492,15 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kPrintMode, "print mode", 1, nullptr, [](R r, P p) { r.setPrintMode(p[0]); }},
     {cmd::kEmphasized, "emphasis", 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
     {cmd::kDoubleStrike, "double-strike", 1, nullptr, [](R r, P p) { r.setEmphasized(on(p[0])); }},
-    {cmd::kUnderline, "underline", 1, nullptr, underline},
+    {cmd::kUnderline, "underline", 1, nullptr, underline, zeroToTwoRange},
     {cmd::kReverse, "white/black reverse", 1, nullptr, [](R r, P p) { r.setReverse(on(p[0])); }},
     {cmd::kUpsideDown, "upside-down", 1, nullptr, [](R r, P p) { r.setUpsideDown(on(p[0])); }},
-    {cmd::kRotate90, "90-degree rotation", 1, nullptr, rotation},
-    {cmd::kFont, "character font", 1, nullptr, font},
+    {cmd::kRotate90, "90-degree rotation", 1, nullptr, rotation, zeroToTwoRange},
+    {cmd::kFont, "character font", 1, nullptr, font, zeroToTwoRange},
     {cmd::kCharacterSize, "character size", 1, nullptr,
-     [](R r, P p) { r.setCharacterSize((p[0] >> 4) + 1, (p[0] & 0x0F) + 1); }},
+     [](R r, P p) { r.setCharacterSize((p[0] >> 4) + 1, (p[0] & 0x0F) + 1); }, characterSizeRange},
     {cmd::kCharacterSpacing, "character spacing", 1, nullptr, [](R r, P p) { r.setCharacterSpacing(r.dotsAcross(p[0])); }},
-    {cmd::kJustification, "justification", 1, nullptr, justification},
+    {cmd::kJustification, "justification", 1, nullptr, justification, zeroToTwoRange},
     {cmd::kDefaultLineSpacing, "default line spacing", 0, nullptr, [](R r, P) { r.setDefaultLineSpacing(); }},
     {cmd::kLineSpacing, "line spacing", 1, nullptr, [](R r, P p) { r.setLineSpacing(r.dotsDown(p[0])); }},
     {cmd::kMotionUnits, "motion units", 2, nullptr, [](R r, P p) { r.setMotionUnits(p[0], p[1]); }},
@@ -434,14 +516,14 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kStartOfLine, "print position to the start of the line", 1, nullptr, nothingOnPaper},
     {cmd::kTabPositions, "tab positions", 0, tabLength, tabPositions},
     {cmd::kCodeTable, "character code table", 1, nullptr, codeTable},
-    {cmd::kInternationalSet, "international character set", 1, nullptr, internationalSet},
+    {cmd::kInternationalSet, "international character set", 1, nullptr, internationalSet, internationalSetRange},
     {cmd::kPrintColour, "print colour", 1, nullptr, nothingOnPaper},
     // Italic in other printer families; this one has no such command and
     // reads it as a pair, so the byte after it is data again.
     {cmd::kItalic, "italic (a command of other printer families)", 0, nullptr, kNoted},
     // Pictures.
-    {cmd::kRasterImage, "raster image", 0, rasterLength, rasterImage},
-    {cmd::kBitImage, "bit image", 0, bitImageLength, bitImage},
+    {cmd::kRasterImage, "raster image", 0, rasterLength, rasterImage, rasterRange},
+    {cmd::kBitImage, "bit image", 0, bitImageLength, bitImage, bitImageRange},
     {cmd::kGraphics, "graphics", 0, extendedLength, graphicsFunction},
     {cmd::kGraphicsLong, "graphics", 0, longExtendedLength, longGraphicsFunction},
     {cmd::kPrintNvImage, "print NV bit image", 2, nullptr, kNoted},
@@ -451,17 +533,18 @@ const std::array kCommands = std::to_array<CommandRow>({
     {cmd::kVariableBitImage, "variable vertical size bit image", 0, variableImageLength, kNoted},
     {cmd::kDefineBmpGraphics, "define BMP graphics", 0, bmpGraphicsLength, nothingOnPaper},
     // Barcodes and symbols.
-    {cmd::kBarcodeHeight, "barcode height", 1, nullptr, barcodeHeight},
-    {cmd::kBarcodeWidth, "barcode module width", 1, nullptr, barcodeWidth},
-    {cmd::kHriPosition, "HRI position", 1, nullptr, hriPosition},
-    {cmd::kHriFont, "HRI font", 1, nullptr, hriFont},
-    {cmd::kBarcode, "barcode", 0, barcodeLength, barcode},
+    {cmd::kBarcodeHeight, "barcode height", 1, nullptr, [](R r, P p) { r.setBarcodeHeight(p[0]); }, barcodeHeightRange},
+    {cmd::kBarcodeWidth, "barcode module width", 1, nullptr, [](R r, P p) { r.setBarcodeModule(p[0]); },
+     barcodeWidthRange},
+    {cmd::kHriPosition, "HRI position", 1, nullptr, hriPosition, hriPositionRange},
+    {cmd::kHriFont, "HRI font", 1, nullptr, hriFont, zeroToTwoRange},
+    {cmd::kBarcode, "barcode", 0, barcodeLength, barcode, barcodeRange},
     {cmd::kSymbol, "2D symbol", 0, extendedLength, symbolFunction},
     // Paper handling.
     {cmd::kCutPartial, "partial cut", 0, nullptr, [](R r, P) { r.cut(0); }},
     {cmd::kCutPartialOnePoint, "partial cut", 0, nullptr, [](R r, P) { r.cut(0); }},
-    {cmd::kCut, "cut", 0, cutLength, cut},
-    {cmd::kPulse, "drawer pulse", 3, nullptr, pulse},
+    {cmd::kCut, "cut", 0, cutLength, cut, cutRange},
+    {cmd::kPulse, "drawer pulse", 3, nullptr, pulse, pulseRange},
     {cmd::kReverseFeedDots, "print and reverse feed", 1, nullptr, kNoted},
     {cmd::kReverseFeedLines, "print and reverse feed lines", 1, nullptr, kNoted},
     // Real-time commands: the printer acts on them as they arrive.

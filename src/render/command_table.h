@@ -30,12 +30,21 @@ struct Parameters {
 /// the job is cut short), or nullopt for a form whose length is unknown.
 using LengthRule = std::optional<std::size_t> (*)(std::span<const std::uint8_t> rest);
 
+/// For commands whose parameters have a defined range: given the bytes after
+/// the command (perhaps fewer than it takes), the place of the first
+/// parameter outside its range, or nullopt when those there are all in it.
+using RangeRule = std::optional<std::size_t> (*)(std::span<const std::uint8_t> rest);
+
 struct CommandRow {
     std::string_view bytes;
     std::string_view name;
     std::size_t parameters;   ///< fixed count, when `length` is null
     LengthRule length;        ///< or the rule for the count
     void (*run)(ReceiptPrinter&, const Parameters&); ///< null: noted by name, not drawn
+    /// Null when every value of every parameter is defined. The printer
+    /// ignores a command with a parameter outside its range: it reads up to
+    /// that parameter and takes what follows as ordinary data.
+    RangeRule outOfRange = nullptr;
 };
 
 /// The row whose bytes start `job`, or null.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,16 @@ constexpr CellSize cellSize(Font font)
     case Font::C: return {8, 16};
     }
     return {12, 24};
+}
+
+/// Whether a character prints dots at all. Spaces, control characters (the
+/// places a code table leaves unused) and zero-width format characters print
+/// a blank cell; the soft hyphen prints as a hyphen.
+inline bool printsDots(char16_t character)
+{
+    const QChar c(character);
+    return !c.isSpace() && c.category() != QChar::Other_Control &&
+           (c.category() != QChar::Other_Format || character == u'\u00AD');
 }
 
 /// A glyph as dots, one byte (0 or 1) per dot, rows from the top.

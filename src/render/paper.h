@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/printer_models.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -19,23 +21,27 @@ struct InkColour {
 };
 inline constexpr std::array<InkColour, 3> kInkColours{{{255, 255, 255}, {0, 0, 0}, {31, 78, 158}}};
 
-/// The roll of an 80 mm printer seen as dots: 512 across the print area at
-/// 180 dpi, and as long as the job feeds, up to a cap.
+/// The roll of a printer seen as dots: its print width across (512 on the
+/// 80 mm 180-dpi models), and as long as the job feeds, up to 2 m (on those
+/// models 14,173 rows, a picture of 7 MB at the most).
 class Paper {
 public:
-    Paper() = default;
+    explicit Paper(const PrinterModel& model = defaultPrinterModel())
+        : width_(model.printWidthDots)
+        , dotsPerInch_(model.dotsPerInch)
+        , dotsPerMetre_(model.dotsPerMetre())
+        , maxLength_(model.maxRows())
+    {
+    }
     ~Paper() { clear(); }
     Paper(Paper&&) noexcept = default;
     Paper& operator=(Paper&&) noexcept = default;
 
-    static constexpr int kWidth = 512;
-    static constexpr int kDotsPerInch = 180;
-    /// The same in the unit picture files use, so that viewers show the
-    /// receipt at its printed size.
-    static constexpr int kDotsPerMetre = int(kDotsPerInch / 0.0254 + 0.5);
-    /// 2 m of paper: no receipt is longer, and a hostile job cannot make the
-    /// picture (512 x 14173 dots, 7 MB) any larger.
-    static constexpr int kMaxLength = 14173;
+    int width() const { return width_; }
+    int dotsPerInch() const { return dotsPerInch_; }
+    int dotsPerMetre() const { return dotsPerMetre_; }
+    /// The rows of 2 m, past which nothing is fed.
+    int maxLength() const { return maxLength_; }
 
     /// Rows fed so far.
     int length() const { return length_; }
@@ -47,14 +53,14 @@ public:
     /// dropped, as a printer drops what falls off its head.
     void set(int x, int y, Ink ink)
     {
-        if (x >= 0 && x < kWidth && y >= 0 && y < length_)
+        if (x >= 0 && x < width_ && y >= 0 && y < length_)
             row(y)[x] = std::uint8_t(ink);
     }
     Ink at(int x, int y) const;
     /// Marks a rectangle, clipped like set().
     void fill(int x, int y, int width, int height, Ink ink);
 
-    /// Row `y` of the fed length, kWidth dots (Ink values), for writing the
+    /// Row `y` of the fed length, width() dots (Ink values), for writing the
     /// paper out as a picture.
     const std::uint8_t* rowAt(int y) const { return row(y); }
     /// Empties the paper, keeping its memory for the next paper drawn on
@@ -66,10 +72,10 @@ private:
     // is not copied each time it outgrows its memory.
     static constexpr int kBlockRows = 128;
 
-    std::uint8_t* row(int y) { return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * kWidth; }
+    std::uint8_t* row(int y) { return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * width_; }
     const std::uint8_t* row(int y) const
     {
-        return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * kWidth;
+        return blocks_[std::size_t(y / kBlockRows)].get() + std::size_t(y % kBlockRows) * width_;
     }
 
     struct FreeBlock {
@@ -82,9 +88,16 @@ private:
     // back to the system, and the next receipt spent three quarters of its
     // time faulting fresh pages in.
     static constexpr std::size_t kSpareBlocks = 32; // 2 MiB, a receipt of 4,096 rows
+    // Spare blocks are of one width, the last paper's: a paper of another
+    // width lets them go.
     static thread_local std::vector<Block> spareBlocks_;
+    static thread_local int spareWidth_;
 
     std::vector<Block> blocks_;
+    int width_;
+    int dotsPerInch_;
+    int dotsPerMetre_;
+    int maxLength_;
     int length_ = 0;
 };
 

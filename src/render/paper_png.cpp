@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace receiptnet::render {
 namespace {
@@ -19,7 +20,6 @@ constexpr int kCompressionLevel = 3;
 // one byte a dot, and so is what zlib has to read.
 constexpr int kBitsPerDot = 2;
 constexpr int kDotsPerByte = 8 / kBitsPerDot;
-constexpr std::size_t kRowBytes = Paper::kWidth / kDotsPerByte;
 static_assert(kInkColours.size() <= (1u << kBitsPerDot));
 
 constexpr std::uint8_t kColourTypePalette = 3;
@@ -43,11 +43,11 @@ void appendChunk(ByteString& out, const char (&type)[5], const ByteString& data)
 }
 
 // Each row as PNG stores it: its filter byte, then the dots packed from the
-// most significant bits.
-void packRow(const std::uint8_t* dots, std::array<std::uint8_t, 1 + kRowBytes>& row)
+// most significant bits. Every model's print width is whole bytes of them.
+void packRow(const std::uint8_t* dots, int width, std::vector<std::uint8_t>& row)
 {
     row[0] = kFilterNone;
-    for (std::size_t byte = 0; byte < kRowBytes; ++byte) {
+    for (std::size_t byte = 0; byte < std::size_t(width / kDotsPerByte); ++byte) {
         const std::uint8_t* four = dots + byte * kDotsPerByte;
         row[1 + byte] = std::uint8_t(four[0] << 6 | four[1] << 4 | four[2] << 2 | four[3]);
     }
@@ -74,14 +74,14 @@ ByteString compressedRows(const Paper& paper)
     Deflater deflater;
     z_stream& stream = deflater.stream;
     ByteString out;
-    std::array<std::uint8_t, 1 + kRowBytes> row{};
-    std::array<std::uint8_t, 1 + kRowBytes> blank{};
+    const std::size_t rowBytes = std::size_t(paper.width() / kDotsPerByte);
+    std::vector<std::uint8_t> row(1 + rowBytes), blank(1 + rowBytes);
     std::array<Bytef, 64 * 1024> chunk{};
     const int rows = std::max(paper.length(), 1);
     int result = Z_OK;
     for (int y = 0; y < rows; ++y) {
         if (y < paper.length())
-            packRow(paper.rowAt(y), row);
+            packRow(paper.rowAt(y), paper.width(), row);
         const auto& input = y < paper.length() ? row : blank;
         stream.next_in = const_cast<Bytef*>(input.data());
         stream.avail_in = uInt(input.size());
@@ -105,7 +105,7 @@ ByteString paperPng(const Paper& paper)
     ByteString png("\x89PNG\r\n\x1A\n", 8);
 
     ByteString header;
-    appendBigEndian(header, Paper::kWidth);
+    appendBigEndian(header, std::uint32_t(paper.width()));
     appendBigEndian(header, std::uint32_t(std::max(paper.length(), 1)));
     header += {char(kBitsPerDot), char(kColourTypePalette), 0 /* deflate */, 0 /* adaptive filters */,
                0 /* not interlaced */};
@@ -117,8 +117,8 @@ ByteString paperPng(const Paper& paper)
     appendChunk(png, "PLTE", palette);
 
     ByteString resolution;
-    appendBigEndian(resolution, Paper::kDotsPerMetre);
-    appendBigEndian(resolution, Paper::kDotsPerMetre);
+    appendBigEndian(resolution, std::uint32_t(paper.dotsPerMetre()));
+    appendBigEndian(resolution, std::uint32_t(paper.dotsPerMetre()));
     resolution.push_back(char(kUnitMetre));
     appendChunk(png, "pHYs", resolution);
 

@@ -21,9 +21,9 @@ QString pictureBeside(const QString& jobPath)
     return QFileInfo(picture) == job ? jobPath + ".png" : picture;
 }
 
-std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath)
+std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& pngPath, const PrinterModel& model)
 {
-    DrawnReceipt receipt = drawReceipt(job);
+    DrawnReceipt receipt = drawReceipt(job, model);
     const ByteString png = paperPng(receipt.paper);
     QFile file(pngPath);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -34,11 +34,11 @@ std::vector<RenderNote> writeJobPicture(std::string_view job, const QString& png
     return std::move(receipt.notes);
 }
 
-void drawJobBeside(const std::filesystem::path& jobFile, const char* programName)
+void drawJobBeside(const std::filesystem::path& jobFile, const char* programName, const PrinterModel& model)
 {
     const QString path = QString::fromStdString(jobFile.string());
     try {
-        writeJobPicture(job_sources::readJobFile(path), pictureBeside(path));
+        writeJobPicture(job_sources::readJobFile(path), pictureBeside(path), model);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: no picture of %s: %s\n", programName, jobFile.c_str(), error.what());
     }

@@ -7,12 +7,6 @@
 namespace receiptnet::render {
 namespace {
 
-// 1/6 inch, the power-on line spacing.
-constexpr int kDefaultLineSpacing = Paper::kDotsPerInch / 6;
-// The 180-dpi models move the paper in half dots: their vertical motion unit
-// is 1/360 inch until GS P says otherwise, the horizontal one a dot.
-constexpr int kDefaultUnitsAcross = 180;
-constexpr int kDefaultUnitsDown = 360;
 // Power-on barcode settings: 162 dots high, 3-dot modules.
 constexpr int kDefaultBarcodeHeight = 162;
 constexpr int kDefaultBarcodeModule = 3;
@@ -43,7 +37,9 @@ Glyph turnedClockwise(const Glyph& glyph)
 
 } // namespace
 
-ReceiptPrinter::ReceiptPrinter()
+ReceiptPrinter::ReceiptPrinter(const PrinterModel& model)
+    : model_(model)
+    , paper_(model)
 {
     initialize();
 }
@@ -59,11 +55,11 @@ void ReceiptPrinter::initialize()
     widthTimes_ = heightTimes_ = 1;
     characterSpacing_ = 0;
     justification_ = Justification::Left;
-    lineSpacing_ = kDefaultLineSpacing;
-    unitsAcross_ = kDefaultUnitsAcross;
-    unitsDown_ = kDefaultUnitsDown;
+    lineSpacing_ = model_.lineSpacingDots;
+    unitsAcross_ = model_.unitsAcross;
+    unitsDown_ = model_.unitsDown;
     leftMargin_ = 0;
-    areaWidth_ = Paper::kWidth;
+    areaWidth_ = paper_.width();
     tabColumns_.clear();
     for (std::size_t tab = 1; tab <= kMaxTabs; ++tab)
         tabColumns_.push_back(int(tab) * kDefaultTabEvery);
@@ -120,24 +116,24 @@ void ReceiptPrinter::setCharacterSize(int widthTimes, int heightTimes)
 
 void ReceiptPrinter::setDefaultLineSpacing()
 {
-    lineSpacing_ = kDefaultLineSpacing;
+    lineSpacing_ = model_.lineSpacingDots;
 }
 
 void ReceiptPrinter::setMotionUnits(int across, int down)
 {
-    unitsAcross_ = across == 0 ? kDefaultUnitsAcross : across;
-    unitsDown_ = down == 0 ? kDefaultUnitsDown : down;
+    unitsAcross_ = across == 0 ? model_.unitsAcross : across;
+    unitsDown_ = down == 0 ? model_.unitsDown : down;
 }
 
 void ReceiptPrinter::setLeftMargin(int dots)
 {
-    leftMargin_ = std::clamp(dots, 0, Paper::kWidth - 1);
-    areaWidth_ = std::min(areaWidth_, Paper::kWidth - leftMargin_);
+    leftMargin_ = std::clamp(dots, 0, paper_.width() - 1);
+    areaWidth_ = std::min(areaWidth_, paper_.width() - leftMargin_);
 }
 
 void ReceiptPrinter::setPrintAreaWidth(int dots)
 {
-    areaWidth_ = std::clamp(dots, 1, Paper::kWidth - leftMargin_);
+    areaWidth_ = std::clamp(dots, 1, paper_.width() - leftMargin_);
 }
 
 void ReceiptPrinter::setAbsolutePosition(int dots)
@@ -219,15 +215,15 @@ bool ReceiptPrinter::feedPaperTo(int rows)
         return true;
     if (!stopped_) {
         stopped_ = true;
-        y_ = Paper::kMaxLength;
-        const std::string text = "the paper reached 2 m (" + std::to_string(Paper::kMaxLength) +
+        y_ = paper_.maxLength();
+        const std::string text = "the paper reached 2 m (" + std::to_string(paper_.maxLength()) +
                                  " dots): the rest of the job is not drawn";
         // Past the note that the rest are left out, the list says no more:
         // the paper still shows why it ends.
         if (notes_.size() <= kMaxNotes)
             notes_.push_back({offset_, text});
-        drawText(text.substr(0, Paper::kWidth / cellSize(Font::B).width), Font::B, 0,
-                 Paper::kMaxLength - cellSize(Font::B).height, Ink::Note);
+        drawText(text.substr(0, std::size_t(paper_.width() / cellSize(Font::B).width)), Font::B, 0,
+                 paper_.maxLength() - cellSize(Font::B).height, Ink::Note);
     }
     return false;
 }
@@ -308,7 +304,7 @@ void ReceiptPrinter::annotate(const std::string& text)
 {
     // Notes go on the paper where they happen, in font B, wrapped at the width.
     const CellSize cell = cellSize(Font::B);
-    const std::size_t perLine = std::size_t(Paper::kWidth / cell.width);
+    const std::size_t perLine = std::size_t(paper_.width() / cell.width);
     for (std::size_t at = 0; at < text.size() && !stopped_; at += perLine) {
         if (!feedPaperTo(y_ + cell.height))
             return;
@@ -457,7 +453,7 @@ void ReceiptPrinter::cut(int feedDots)
     const int line = y_ + feedDots + kCutMargin;
     if (!feedPaperTo(line + kCutThickness + kCutMargin))
         return;
-    for (int x = 0; x < Paper::kWidth; x += kDashLength + kDashGap)
+    for (int x = 0; x < paper_.width(); x += kDashLength + kDashGap)
         paper_.fill(x, line, kDashLength, kCutThickness, Ink::Note);
     y_ = line + kCutThickness + kCutMargin;
 }

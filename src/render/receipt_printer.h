@@ -1,6 +1,6 @@
 #pragma once
 
-// The mechanism of an 80 mm receipt printer of this family, seen from the
+// The mechanism of a receipt printer of this family, seen from the
 // paper: a line buffer that prints on a line feed, the print modes, pictures,
 // barcodes, the cutter and the drawer kick. The command table drives it; it
 // knows nothing of command bytes.
@@ -8,6 +8,7 @@
 #include "render/barcode_symbols.h"
 #include "render/glyph_cache.h"
 #include "render/paper.h"
+#include "render/printer_models.h"
 #include "render/receipt_renderer.h"
 #include "render/symbol_cache.h"
 #include "render/symbol_settings.h"
@@ -31,7 +32,7 @@ enum class HriPosition : std::uint8_t { None, Above, Below, Both };
 
 class ReceiptPrinter {
 public:
-    ReceiptPrinter();
+    explicit ReceiptPrinter(const PrinterModel& model);
 
     /// The offset in the job of the command about to run, for the notes.
     void beginCommand(std::size_t offset) { offset_ = offset; }
@@ -68,8 +69,8 @@ public:
     void setMotionUnits(int across, int down);
     /// A distance in the current vertical or horizontal motion unit, as dots
     /// (the mechanism moves by whole dots: fractions are dropped).
-    int dotsDown(int units) const { return units * Paper::kDotsPerInch / unitsDown_; }
-    int dotsAcross(int units) const { return units * Paper::kDotsPerInch / unitsAcross_; }
+    int dotsDown(int units) const { return units * model_.dotsPerInch / unitsDown_; }
+    int dotsAcross(int units) const { return units * model_.dotsPerInch / unitsAcross_; }
     void setDefaultLineSpacing();
     void setLeftMargin(int dots);
     void setPrintAreaWidth(int dots);
@@ -142,6 +143,7 @@ private:
     void annotate(const std::string& text);
     void notePictureCut(std::size_t width, int room);
 
+    const PrinterModel& model_;
     Paper paper_;
     std::vector<RenderNote> notes_;
     std::unordered_map<std::string, std::size_t> noteIndex_; // each note's text, to its place in notes_

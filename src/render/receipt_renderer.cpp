@@ -21,10 +21,10 @@ constexpr std::uint8_t kFirstPrintable = 0x20;
 
 } // namespace
 
-DrawnReceipt drawReceipt(std::string_view job)
+DrawnReceipt drawReceipt(std::string_view job, const PrinterModel& model)
 {
     const auto bytes = asBytes(job);
-    ReceiptPrinter printer;
+    ReceiptPrinter printer(model);
     std::size_t at = 0;
     while (at < bytes.size() && !printer.stopped()) {
         printer.beginCommand(at);
@@ -49,6 +49,15 @@ DrawnReceipt drawReceipt(std::string_view job)
             continue;
         }
         const auto rest = here.subspan(row->bytes.size());
+        if (const auto bad = row->outOfRange ? row->outOfRange(rest) : std::nullopt) {
+            // Read up to the parameter out of range, as the printer reads it;
+            // what follows it is ordinary data. One note a command, counted.
+            const std::size_t read = row->bytes.size() + *bad + 1;
+            printer.note(hexBytes(here.first(row->bytes.size())) + ": " + std::string(row->name) +
+                         " with a parameter out of its range, ignored; the printer reads on after it");
+            at += read;
+            continue;
+        }
         const auto length = row->length ? row->length(rest) : std::optional<std::size_t>(row->parameters);
         if (!length) {
             printer.stop(hexBytes(here.first(std::min<std::size_t>(here.size(), row->bytes.size() + 1))) +

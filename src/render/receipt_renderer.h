@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/paper.h"
+#include "render/printer_models.h"
 #include "render/render_note.h"
 
 #include <string_view>
@@ -14,11 +15,11 @@ struct DrawnReceipt {
     std::vector<RenderNote> notes;
 };
 
-/// Reads a job's bytes as an 80 mm printer of this family would and draws
+/// Reads a job's bytes as a printer of this family, of that model, would and draws
 /// the paper. Never throws on any bytes: what cannot be drawn becomes a
 /// note (a note repeated is counted, not drawn again), an unknown ESC, GS or
 /// FS pair is read as its two bytes, a form of a known command whose length
 /// cannot be known ends the rendering, and the paper stops at 2 m.
-DrawnReceipt drawReceipt(std::string_view job);
+DrawnReceipt drawReceipt(std::string_view job, const PrinterModel& model = defaultPrinterModel());
 
 } // namespace receiptnet::render

@@ -6,15 +6,15 @@
 
 namespace receiptnet::render {
 
-RenderedReceipt renderReceipt(std::string_view job)
+RenderedReceipt renderReceipt(std::string_view job, const PrinterModel& model)
 {
-    DrawnReceipt drawn = drawReceipt(job);
+    DrawnReceipt drawn = drawReceipt(job, model);
     return {takeImage(drawn.paper), std::move(drawn.notes)};
 }
 
 QImage takeImage(Paper& paper)
 {
-    QImage image(Paper::kWidth, std::max(paper.length(), 1), QImage::Format_Indexed8);
+    QImage image(paper.width(), std::max(paper.length(), 1), QImage::Format_Indexed8);
     QList<QRgb> colours;
     for (const InkColour& colour : kInkColours)
         colours.append(qRgb(colour.red, colour.green, colour.blue));
@@ -23,10 +23,10 @@ QImage takeImage(Paper& paper)
     if (paper.length() == 0)
         image.fill(0);
     for (int y = 0; y < paper.length(); ++y)
-        std::memcpy(image.scanLine(y), paper.rowAt(y), Paper::kWidth);
+        std::memcpy(image.scanLine(y), paper.rowAt(y), std::size_t(paper.width()));
     paper.clear();
-    image.setDotsPerMeterX(Paper::kDotsPerMetre);
-    image.setDotsPerMeterY(Paper::kDotsPerMetre);
+    image.setDotsPerMeterX(paper.dotsPerMetre());
+    image.setDotsPerMeterY(paper.dotsPerMetre());
     return image;
 }
 

@@ -15,12 +15,12 @@ namespace receiptnet::render {
 
 /// A job as the printer would print it.
 struct RenderedReceipt {
-    QImage picture; ///< 512 dots wide, one pixel a dot, 180 dpi; colour indices are Ink values
+    QImage picture; ///< the print width across, one pixel a dot; colour indices are Ink values
     std::vector<RenderNote> notes;
 };
 
 /// drawReceipt's paper as a picture.
-RenderedReceipt renderReceipt(std::string_view job);
+RenderedReceipt renderReceipt(std::string_view job, const PrinterModel& model = defaultPrinterModel());
 
 /// The paper as a picture: white paper, black print, blue notes. The paper
 /// is left empty, its memory given back.

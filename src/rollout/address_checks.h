@@ -15,11 +15,6 @@
 
 namespace receiptnet::rollout {
 
-/// The fixed address the edited settings give the printer, dotted as the
-/// printer will hold it, when it is not the one the printer answers at now;
-/// none with DHCP on, an unreadable address or no move.
-std::optional<std::string> movedTo(const TPrinterInfo& printer, const PrinterSettings& edited);
-
 /// Whether the record holds the TCP/IP settings the edits asked for (flags,
 /// address, mask and gateway), as a printer's answer at its new address fills it.
 bool holdsTcpIp(const TPrinterInfo& printer, const PrinterSettings& asked);

@@ -3,8 +3,9 @@
 namespace receiptnet::rollout {
 
 std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, std::size_t maxRecords,
-                                                       std::size_t maxFields, std::size_t maxField)
+                                                       std::size_t maxFields, std::size_t maxField, char separator)
 {
+    const char ends[] = {separator, '\r', '\n', '\0'};
     std::vector<CsvRecord> records;
     std::size_t line = 1;
     std::size_t at = 0;
@@ -40,10 +41,10 @@ std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, st
                     if (field.size() > maxField)
                         return CsvError{fieldLine, CsvFault::FieldTooLong, maxField};
                 }
-                if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n')
+                if (at < text.size() && text[at] != separator && text[at] != '\r' && text[at] != '\n')
                     return CsvError{line, CsvFault::TextAfterQuote};
             } else {
-                const std::size_t end = text.find_first_of(",\r\n", at);
+                const std::size_t end = text.find_first_of(ends, at);
                 field = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
                 if (field.find('"') != std::string::npos)
                     return CsvError{line, CsvFault::QuoteInUnquoted};
@@ -52,7 +53,7 @@ std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, st
                 at = end == std::string_view::npos ? text.size() : end;
             }
             record.fields.push_back(std::move(field));
-            if (at < text.size() && text[at] == ',') {
+            if (at < text.size() && text[at] == separator) {
                 ++at;
                 continue;
             }

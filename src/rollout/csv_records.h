@@ -1,7 +1,7 @@
 #pragma once
 
 // CSV as RFC 4180 has it (and spreadsheets write it): fields separated by
-// commas, quoted fields that may hold commas, doubled quotes and line
+// commas (or the separator the file uses), quoted fields that may hold commas, doubled quotes and line
 // breaks, records ending in CR LF or LF alone.
 
 #include <cstddef>
@@ -26,6 +26,7 @@ enum class CsvFault {
     TextAfterQuote,       // a closing quote not followed by a comma or the record's end
     QuoteInUnquoted,      // a quote inside a field that does not start with one
     NoHeader,             // a plan without even its header line
+    NoRows,               // a plan with its header line but no row
     NoMacColumn,          // a plan whose header names no MAC column
 };
 
@@ -45,7 +46,8 @@ struct CsvError {
 /// maxField bytes come: a line of commas alone would otherwise cost a string
 /// per byte.
 std::variant<std::vector<CsvRecord>, CsvError> readCsv(std::string_view text, std::size_t maxRecords,
-                                                       std::size_t maxFields, std::size_t maxField);
+                                                       std::size_t maxFields, std::size_t maxField,
+                                                       char separator = ',');
 
 /// A printer text as an inventory cell: with a ' before it when a
 /// spreadsheet would compute it (it starts, after any 's of its own, with

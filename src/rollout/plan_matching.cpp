@@ -38,16 +38,17 @@ std::vector<RowPlan> matchPlan(const std::vector<PlanRow>& rows, const PrinterRe
             continue;
         plan.printer = found->second;
         const TPrinterInfo& printer = printers.at(plan.printer);
-        plan.edited = protocol::editedSettings(printer, editsOf(row));
-        auto built = protocol::buildChanges(printer, plan.edited);
+        auto built = protocol::planConfiguration(printer, editsOf(row));
         if (auto* refused = std::get_if<protocol::ChangesRefused>(&built)) {
             plan.verdict = Verdict::Refused;
             plan.refusal = Refusal::Unsendable;
             plan.unsendable = std::move(*refused);
             continue;
         }
-        plan.changes = std::move(std::get<protocol::ChangeList>(built));
-        plan.newAddress = movedTo(printer, plan.edited);
+        auto& configuration = std::get<protocol::ConfigurationPlan>(built);
+        plan.edited = std::move(configuration.edited);
+        plan.changes = std::move(configuration.changes);
+        plan.newAddress = std::move(configuration.newAddress);
         if (plan.newAddress) {
             plan.outsideSubnet = outsideSubnet(printer, *plan.newAddress, subnets);
             const auto holder = printers.rowAt(*plan.newAddress);

@@ -45,6 +45,7 @@ std::string lower(std::string_view text)
 struct CellRefused {
     RowFault reason;
     std::string cell{};
+    std::size_t length = 0;
 };
 
 std::string macCell(const std::string& cell)
@@ -82,8 +83,13 @@ bool switchCell(const std::string& cell)
 ByteString textCell(std::string cell)
 {
     auto text = protocol::printerText(unguardedCell(std::move(cell)));
-    if (const auto* fault = std::get_if<protocol::TextFault>(&text))
-        throw CellRefused{*fault == protocol::TextFault::TooLong ? RowFault::TooLong : RowFault::NotWindows1252};
+    if (const auto* refused = std::get_if<protocol::TextRefused>(&text)) {
+        switch (refused->reason) {
+        case protocol::TextFault::NotWindows1252: throw CellRefused{RowFault::NotWindows1252, refused->character};
+        case protocol::TextFault::ControlCharacter: throw CellRefused{RowFault::ControlCharacter, refused->character};
+        case protocol::TextFault::TooLong: throw CellRefused{RowFault::TooLong, {}, refused->length};
+        }
+    }
     return std::get<ByteString>(std::move(text));
 }
 
@@ -126,11 +132,14 @@ void refuseShared(std::vector<PlanRow>& rows, std::vector<RowRefusal>& refused, 
 
 } // namespace
 
-std::variant<Plan, CsvError> readPlan(std::string_view text)
+std::variant<Plan, CsvError> readPlan(const SpreadsheetText& text)
 {
-    auto read = readCsv(text, kMostPlanRows + 1, kMostCells, kLongestCell);
-    if (const auto* error = std::get_if<CsvError>(&read))
+    auto read = readCsv(text.utf8, kMostPlanRows + 1, kMostCells, kLongestCell, text.separator);
+    if (auto* error = std::get_if<CsvError>(&read)) {
+        if (error->reason == CsvFault::TooManyRows)
+            error->limit = kMostPlanRows;
         return *error;
+    }
     const auto& records = std::get<std::vector<CsvRecord>>(read);
     if (records.empty())
         return CsvError{1, CsvFault::NoHeader};
@@ -142,6 +151,9 @@ std::variant<Plan, CsvError> readPlan(std::string_view text)
     }
     if (std::find(columns.begin(), columns.end(), std::optional(Column::Mac)) == columns.end())
         return CsvError{records.front().line, CsvFault::NoMacColumn};
+
+    if (records.size() == 1)
+        return CsvError{records.front().line, CsvFault::NoRows};
 
     Plan plan;
     for (std::size_t index = 1; index < records.size(); ++index) {
@@ -159,7 +171,7 @@ std::variant<Plan, CsvError> readPlan(std::string_view text)
             try {
                 setCell(row, *columns[i], record.fields[i]);
             } catch (const CellRefused& refused) {
-                refusal = RowRefusal{row.line, *columns[i], refused.reason, refused.cell};
+                refusal = RowRefusal{row.line, *columns[i], refused.reason, refused.cell, {}, refused.length};
             }
         }
         if (!refusal && row.mac.empty())

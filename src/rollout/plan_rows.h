@@ -5,6 +5,7 @@
 // empty leaves that setting as the printer has it.
 
 #include "rollout/csv_records.h"
+#include "rollout/spreadsheet_text.h"
 #include "text/byte_string.h"
 
 #include <cstddef>
@@ -39,8 +40,9 @@ enum class RowFault {
     NotMac,          // the cell is not twelve hexadecimal digits
     NotAddress,      // the cell cannot be read as an IPv4 address
     NotOnOff,        // the cell is neither on nor off
-    NotWindows1252,  // a character the printer cannot store
-    TooLong,         // more than protocol::kLongestPrinterText bytes
+    NotWindows1252,  // a character the printer cannot store (cell: that character)
+    ControlCharacter, // NUL or another control the printer would not keep (cell: that byte)
+    TooLong,         // more than protocol::kLongestPrinterText bytes (length: the text's)
     TooManyCells,    // more cells than the header has columns
     NoMac,           // the MAC cell is empty
     SamePrinter,     // other rows name the same MAC address: see lines
@@ -48,14 +50,16 @@ enum class RowFault {
 };
 
 /// A row refused before anything is sent: its line, the column at fault
-/// (none for the row as a whole), why, the cell as written where the
-/// front end shows it, and the other lines of a clash.
+/// (none for the row as a whole), why, the cell as written (or the
+/// character at fault) where the front end shows it, the other lines of a
+/// clash, and the length of a text too long.
 struct RowRefusal {
     std::size_t line = 0;
     std::optional<Column> column{};
     RowFault reason = RowFault::NoMac;
     std::string cell{};
     std::vector<std::size_t> lines{};
+    std::size_t length = 0;
 
     friend bool operator==(const RowRefusal&, const RowRefusal&) = default;
 };
@@ -65,7 +69,8 @@ struct Plan {
     std::vector<RowRefusal> refused;
 };
 
-/// Rows in a plan at most: as many printers as one run keeps.
+/// Rows of data in a plan at most (the header not counted): as many
+/// printers as one run keeps.
 inline constexpr std::size_t kMostPlanRows = 65536;
 /// Cells in a row at most: far more than a plan's columns and the rest of an
 /// inventory from `discover --csv`.
@@ -79,7 +84,8 @@ inline constexpr std::size_t kLongestCell = 4096;
 /// rest of an inventory from `discover --csv`, are ignored. Every cell is
 /// checked; a row with a bad cell, rows naming one MAC address twice and
 /// rows giving one address to two printers are all refused. Text that is
-/// not CSV, or a header with no MAC column, refuses the whole plan.
-std::variant<Plan, CsvError> readPlan(std::string_view text);
+/// not CSV, a header with no MAC column, no row at all or more than
+/// kMostPlanRows rows (the limit given in rows of data) refuse the whole plan.
+std::variant<Plan, CsvError> readPlan(const SpreadsheetText& text);
 
 } // namespace receiptnet::rollout

@@ -1,5 +1,7 @@
 #include "ui/change_refusal_text.h"
 
+#include "ui/language_switch.h"
+
 namespace receiptnet::ui {
 namespace {
 
@@ -34,7 +36,7 @@ QString englishText(protocol::RefusalReason reason)
 
 QString changeRefusalText(protocol::RefusalReason reason, const QString& fieldCaption, const QString& language)
 {
-    const QString text = language == QLatin1String("EN") ? englishText(reason) : frenchText(reason);
+    const QString text = isEnglish(language) ? englishText(reason) : frenchText(reason);
     return text.arg(fieldCaption);
 }
 

@@ -124,19 +124,23 @@ TConfigForm::FieldControls TConfigForm::controlsOf(protocol::RefusedField field)
 void TConfigForm::Button1Click()
 {
     FChanges.clear();
-    // The flags are made from the check marks alone: bits of the printer's
-    // flags they cannot show are not kept, so such a printer gets a TCP/IP
-    // set at the first OK.
-    const PrinterSettings edited{
-        .IPFlags = protocol::composeIpFlags(ui_->CheckBox1->isChecked(), ui_->CheckBox2->isChecked(),
-                                            ui_->CheckBox3->isChecked()),
-        .IPAddress = ui_->Edit9->text().toStdString(),
-        .SubnetMask = ui_->Edit10->text().toStdString(),
-        .Gateway = ui_->Edit11->text().toStdString(),
-        .Location = toPrinter(ui_->Edit12->text()),
-        .Administrator = toPrinter(ui_->Edit13->text()),
+    // Every field is an edit: the flags are made from the check marks alone,
+    // so bits of the printer's flags they cannot show are not kept and such
+    // a printer gets a TCP/IP set at the first OK. The texts are not refused
+    // as the command line refuses them: the dialog's design stores a
+    // character the printer lacks as "?" and cuts a text at the field's 256
+    // bytes, as it always has.
+    const protocol::SettingEdits edits{
+        .location = toPrinter(ui_->Edit12->text()),
+        .administrator = toPrinter(ui_->Edit13->text()),
+        .dhcp = ui_->CheckBox1->isChecked(),
+        .apipa = ui_->CheckBox2->isChecked(),
+        .ping = ui_->CheckBox3->isChecked(),
+        .address = ui_->Edit9->text().toStdString(),
+        .mask = ui_->Edit10->text().toStdString(),
+        .gateway = ui_->Edit11->text().toStdString(),
     };
-    auto outcome = protocol::buildChanges(SelectedPrinter(), edited);
+    auto outcome = protocol::planConfiguration(SelectedPrinter(), edits);
     if (const auto* refused = std::get_if<protocol::ChangesRefused>(&outcome)) {
         const FieldControls field = controlsOf(refused->field);
         QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
@@ -149,7 +153,7 @@ void TConfigForm::Button1Click()
         field.edit->selectAll();
         return;
     }
-    FChanges = std::move(std::get<protocol::ChangeList>(outcome));
+    FChanges = std::move(std::get<protocol::ConfigurationPlan>(outcome).changes);
     done(FChanges.empty() ? mrIgnore : mrOk);
 }
 

@@ -42,7 +42,7 @@ public:
 
     /// What the last OK built: Location, Administrator, TCP/IP sets, each
     /// only when changed, in that order.
-    const std::vector<ByteString>& changes() const { return FChanges; }
+    const std::vector<SettingChange>& changes() const { return FChanges; }
 
     /// Every way out but OK (Annuler, Escape, the close box) ends here.
     void reject() override;
@@ -63,7 +63,7 @@ private:
 
     std::unique_ptr<Ui::TConfigForm> ui_;
     SelectedPrinterSource SelectedPrinter;
-    std::vector<ByteString> FChanges;
+    std::vector<SettingChange> FChanges;
     TextFitting textFitting_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/configuration_outcome_text.h"
 
+#include "ui/language_switch.h"
+
 #include <chrono>
 
 namespace receiptnet::ui {
@@ -8,16 +10,11 @@ namespace {
 using protocol::Awaited;
 using Outcome = net::PrinterConfiguration::Outcome;
 
-bool english(const QString& language)
+QString changeName(const std::optional<SettingGroup>& change, bool en)
 {
-    return language == QLatin1String("EN");
-}
-
-QString changeName(const std::optional<protocol::Command>& change, bool en)
-{
-    if (change == protocol::cmdLocation)
+    if (change == SettingGroup::Location)
         return en ? QStringLiteral("the location") : QStringLiteral("de l'emplacement");
-    if (change == protocol::cmdAdministrator)
+    if (change == SettingGroup::Administrator)
         return en ? QStringLiteral("the administrator") : QStringLiteral("de l'administrateur");
     return en ? QStringLiteral("the TCP/IP settings") : QStringLiteral("des réglages TCP/IP");
 }
@@ -55,7 +52,7 @@ QString seconds(std::chrono::milliseconds duration)
 QString configurationOutcomeText(const net::PrinterConfiguration& configuration, const QString& printerName,
                                  const net::ConfigurationTiming& timing, const QString& language)
 {
-    const bool en = english(language);
+    const bool en = isEnglish(language);
     const QString step = stepWords(configuration.lastProgress(), en);
     switch (configuration.outcome()) {
     case Outcome::Running:
@@ -89,7 +86,7 @@ QString configurationOutcomeText(const net::PrinterConfiguration& configuration,
 
 QString configurationBusyText(const QString& printerName, const QString& language)
 {
-    return english(language)
+    return isEnglish(language)
                ? QStringLiteral("The printer %1 is still being configured: wait until it is done, then try again.")
                      .arg(printerName)
                : QStringLiteral("L'imprimante %1 est encore en cours de configuration : attendez la fin, puis "

@@ -1,10 +1,12 @@
 #include "ui/job_in_flight_text.h"
 
+#include "ui/language_switch.h"
+
 namespace receiptnet::ui {
 
 JobInFlightTexts jobInFlightTexts(const QString& language)
 {
-    if (language == QLatin1String("EN"))
+    if (isEnglish(language))
         return {QStringLiteral("A print job is still being sent. Wait until it is sent to close the window, or abandon "
                                "the job? An abandoned job is cut short, and the printer is told so."),
                 QStringLiteral("Wait"), QStringLiteral("Abandon")};

@@ -24,6 +24,11 @@ std::optional<QString> languageOfFlag(int tag)
     }
 }
 
+bool isEnglish(const QString& code)
+{
+    return code == QLatin1String("EN");
+}
+
 void applyLanguage(QWidget& MainForm, QWidget* ConfigForm, const QString& code)
 {
     LoadFormTexts(MainForm, code);

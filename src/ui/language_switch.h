@@ -14,6 +14,10 @@ namespace receiptnet::ui {
 /// other tag stands for none.
 std::optional<QString> languageOfFlag(int tag);
 
+/// Whether the words a window puts together itself are English: "EN";
+/// any other code is French, the language the windows are laid out in.
+bool isEnglish(const QString& code);
+
 /// Applies the resource named code to MainForm, then "Config_" + code to
 /// ConfigForm when there is one. Throws FormTextError; when the main
 /// window's resource fails, the dialog's is not applied.

@@ -10,7 +10,7 @@ begin_sim_test "$3" "$4"
 version=$1 app=$2
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
 
-printf 'mac,location\n' >"$work/plan.csv"
+printf 'mac,location\n0026AB000001,x\n' >"$work/plan.csv"
 printf 'mac,location\n\n0026AB000001,"open\n' >"$work/open.csv"
 printf 'address,location\n' >"$work/header.csv"
 

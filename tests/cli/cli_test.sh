@@ -166,9 +166,10 @@ while IFS='|' read -r option text message; do
   check "configure $option with ${message%% *}...: exit 2 ($got)" test "$got" -eq 2
   check "saying '$message'" grep -qx "receiptnet-cli configure: $option $message" "$work/err"
 done <<EOF_ROWS
---location|Kasse 日本|holds a character the printer cannot store (Windows-1252)
---administrator|✓ check|holds a character the printer cannot store (Windows-1252)
---administrator|$(head -c 257 /dev/zero | tr '\0' 'a')|is longer than 256 bytes
+--location|Kasse 日本|holds "日", a character the printer cannot store (Windows-1252)
+--location|✓ check|holds "✓", a character the printer cannot store (Windows-1252)
+--administrator|$(head -c 300 /dev/zero | tr '\0' 'a')|is 300 bytes long; the printer stores 256 at most
+--location|$(printf 'Caisse\0333')|holds the control character 0x1B, which the printer would not keep as text
 EOF_ROWS
 "$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location "Caisse é €" >"$work/out" 2>"$work/err"
 check "a text Windows-1252 holds is configured" grep -qx 'Configured 127.0.0.2 (Location).' "$work/out"
@@ -246,5 +247,16 @@ status=$?
 took_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "SIGTERM while the fleet is built or running ends the simulator (exit $status, $took_ms ms)" \
   test "$status" -eq 0 -a "$took_ms" -lt 6000
+
+# Printers that refuse every datagram: one line per printer with its count,
+# from every command, not a line per datagram.
+restart_printers --refusing
+"$cli" configure --printer 127.0.0.2 --interface 127.0.0.1 --location x --timeout 0.3 >/dev/null 2>"$work/err"
+check "configure tells a refusing printer's refusals on one line" \
+  test "$(grep -c '^Protocol error' "$work/err")" -eq 1 -a "$(grep -c '^Protocol error from 127.0.0.2, [0-9]* times$' "$work/err")" -eq 1
+printf 'mac,location\n0026AB000001,x\n' >"$work/refused.csv"
+"$cli" configure --plan "$work/refused.csv" --interface 127.0.0.1 --wait 1 >/dev/null 2>"$work/err"
+check "a plan tells each refusing printer once" \
+  test "$(grep -c '^Protocol error from 127.0.0.2' "$work/err")" -eq 1 -a "$(grep -c '^Protocol error from 127.0.0.3' "$work/err")" -eq 1
 
 [ "$failures" -eq 0 ]

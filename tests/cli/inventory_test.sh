@@ -15,13 +15,24 @@ start_sim 2 --model 'TM-"T88",V'
 "$cli" discover --interface 127.0.0.1 --wait 1 --csv >"$work/list.csv"
 check "discover --csv exits 0" test $? -eq 0
 header=$(head -n 1 "$work/list.csv")
-check "one header line of the --json field names, then reachable and complete" \
-  test "$header" = $'LocalIP,IP,SerialNumber,HardwareVersion,SoftwareVersion,MACAddress,PrinterID,PrinterType,ROMVersion,ModelName,IPFlags,IPAddress,SubnetMask,Gateway,Location,Administrator,hardwareVersionNumber,softwareVersionNumber,reachable,complete\r'
+check "UTF-8's mark, then one header line of the --json field names, then reachable and complete" \
+  test "$header" = $'\xEF\xBB\xBFLocalIP,IP,SerialNumber,HardwareVersion,SoftwareVersion,MACAddress,PrinterID,PrinterType,ROMVersion,ModelName,IPFlags,IPAddress,SubnetMask,Gateway,Location,Administrator,hardwareVersionNumber,softwareVersionNumber,reachable,complete\r'
 check "a line per printer, each ending CR LF" test "$(grep -c $'\r$' "$work/list.csv")" -eq 3
 check "a text with quotes and a comma is quoted, its quotes doubled" \
   grep -q '^127.0.0.1,127.0.0.2,RNSM000001,1.00,2.10,0026AB000001,32,1,5,"TM-""T88"",V",' "$work/list.csv"
 check "a printer text a spreadsheet would compute is kept as text, in UTF-8" \
   grep -q ",'=SUM(A1),Zoë,1,2562,true,true"$'\r$' "$work/list.csv"
+
+"$cli" discover --interface 127.0.0.1 --wait 1 --csv --no-bom >"$work/bare.csv"
+check "--no-bom: the same file without the mark" cmp <(tail -c +4 "$work/list.csv") "$work/bare.csv"
+
+# The inventory used unedited as a plan changes nothing, whatever its texts.
+"$cli" configure --printer 127.0.0.2 --location "'Caisse" --administrator "''=x" >/dev/null
+"$cli" discover --interface 127.0.0.1 --wait 1 --csv >"$work/list.csv"
+"$cli" configure --plan "$work/list.csv" --interface 127.0.0.1 --wait 1 --dry-run >"$work/same.txt"
+check "an inventory as a plan: exit 0" test $? -eq 0
+check "an inventory as a plan: every row unchanged" \
+  test "$(grep -c '  unchanged$' "$work/same.txt")" -eq 2 -a "$(wc -l <"$work/same.txt")" -eq 2
 
 "$cli" discover --interface 127.0.0.1 --wait 1 --csv --json >/dev/null 2>&1
 check "--csv with --json is refused with exit code 2" test $? -eq 2

@@ -104,6 +104,7 @@ mac,address,dhcp,location
 ROWS
 printf '0026AB000012,,,%s
 ' "$(head -c 257 /dev/zero | tr '\0' a)" >>"$work/bad.csv"
+printf '0026AB000013,,,Caisse\0 3\n0026AB000014,,,"Caisse\n3"\n' >>"$work/bad.csv"
 "$cli" configure --plan "$work/bad.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >"$work/bad.txt"
 while IFS= read -r told; do
   check "told: $told" grep -qxF -- "$told" "$work/bad.txt"
@@ -112,13 +113,26 @@ line 2  -  refused (address: the same address as on line 11)
 line 3  -  refused (MAC: not a MAC address of twelve hexadecimal digits)
 line 4  -  refused (address: "10.0.0.300" cannot be read as an IPv4 address)
 line 5  -  refused (dhcp: "maybe" is neither on nor off)
-line 6  -  refused (location: holds a character the printer cannot store (Windows-1252))
+line 6  -  refused (location: holds "日", a character the printer cannot store (Windows-1252))
 line 7  -  refused (MAC: empty: the row names no printer)
 line 8  -  refused (more cells than the header has columns)
 line 9  -  refused (MAC: the same printer as on line 10)
 line 10  -  refused (MAC: the same printer as on line 9)
 line 11  -  refused (address: the same address as on line 2)
-line 12  -  refused (location: longer than 256 bytes)
+line 12  -  refused (location: is 257 bytes long; the printer stores 256 at most)
+line 13  -  refused (location: holds the control character 0x00, which the printer would not keep as text)
 TOLD
+check "a quoted line break in a text cell is taken" grep -q '^line 14  0026AB000014  not found' "$work/bad.txt"
+
+# A plan as a French spreadsheet saves it: Windows-1252, semicolons.
+printf 'MAC;location\r\n0026AB000001;Caisse \xE9t\xE9\r\n0026AB000002;"Caisse; 2"\r\n' >"$work/fr.csv"
+"$cli" configure --plan "$work/fr.csv" --interface 127.0.0.1 --wait 1 --dry-run >"$work/fr.txt" 2>"$work/fr.err"
+check "Windows-1252 and semicolons: read" grep -qF 'line 2  0026AB000001  would change: location: "Caisse 1" -> "Caisse été"' "$work/fr.txt"
+check "a quoted semicolon is the cell's own" grep -qF -- '-> "Caisse; 2"' "$work/fr.txt"
+check "and the encoding said" grep -q 'fr.csv (read as Windows-1252: the file is not valid UTF-8)$' "$work/fr.err"
+printf '\xEF\xBB\xBFMAC,location\r\n' >"$work/empty.csv"
+"$cli" configure --plan "$work/empty.csv" --interface 127.0.0.1 --wait 0.2 --dry-run >/dev/null 2>"$work/empty.err"
+check "a plan without rows: exit 2" test $? -eq 2
+check "saying so" grep -q 'empty.csv: line 1: a header but no row' "$work/empty.err"
 
 [ "$failures" -eq 0 ]

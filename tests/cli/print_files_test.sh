@@ -22,6 +22,16 @@ check "-o chooses the picture" test -s "$work/other.png"
 check "a missing job file exits 1" test $? -eq 1
 "$cli" preview >/dev/null 2>&1
 check "no job file exits 2" test $? -eq 2
+for model in "tm-t88 512" "tm-t20 576" "tm-t88-58 360" "tm-t20-58 420"; do
+  set -- $model
+  "$cli" preview "$work/receipt.bin" --model "$1" -o "$work/$1.png" >/dev/null 2>&1
+  check "--model $1 draws $2 dots across" bash -c "file -b '$work/$1.png' | grep -q 'PNG image data, $2 x'"
+done
+"$cli" preview "$work/receipt.bin" --model tm-t99 >/dev/null 2>"$work/err"
+check "an unknown model exits 2" test $? -eq 2
+check "and lists the known ones" grep -q 'the models are tm-t88, tm-t20, tm-t88-58, tm-t20-58' "$work/err"
+"$cli" preview --help >"$work/out" 2>&1
+check "--help lists the models" bash -c "grep -q '^  tm-t20-58 ' '$work/out' && grep -q 'default tm-t88' '$work/out'"
 
 start_sim 1 --jobs "$work/jobs"
 
@@ -46,6 +56,9 @@ check "and its barcode scans" bash -c "zbarimg --quiet --raw '$work/back.png' 2>
 check "--width 256 makes rows of 32 bytes" bash -c "head -c 6 '$(last_job)' | od -An -tx1 | grep -q '1d 76 30 00 20 00'"
 "$cli" print --printer 127.0.0.2 --cut --preview "$work/cut.png" >/dev/null 2>&1
 check "--preview goes with any job" test -s "$work/cut.png"
+"$cli" print --printer 127.0.0.2 --file "$work/receipt.bin" --preview "$work/notes.png" >"$work/out" 2>&1
+check "--preview lists the notes with their offsets" \
+  grep -qx 'offset 24: drawer pulse: pin 2, 110 ms on, 242 ms off' "$work/out"
 
 # A QR code printed natively: the printer draws it, and it reads back as sent.
 "$cli" print --printer 127.0.0.2 --qr "https://example.com/r/42?t=12.50" --qr-size 3 --preview "$work/qr.png" >/dev/null 2>&1

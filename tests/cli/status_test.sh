@@ -86,4 +86,63 @@ check "and reached false in JSON" grep -q '"reached":false' "$work/out"
 "$cli" status --printer 127.0.0.2 --port 0 2>/dev/null
 check "a port out of range: exit 2" test $? -eq 2
 
+# A store's printers at once, in mixed states: one row each, in the order
+# asked, and the exit code the worst of them makes.
+write_states '127.0.0.3 paper=out
+127.0.0.4 cover-open
+127.0.0.5 status-silent'
+start_sim 4 --state-file "$work/states"
+wait_for_line "$work/sim.out" "127.0.0.5 state: status-silent"
+# address | what its JSON row holds | its line in words
+fleet='127.0.0.2|"answered":true.*"ready":true|127.0.0.2:9100 ready to print
+127.0.0.3|"paperOut":true.*"ready":false|127.0.0.3:9100 cannot print (off-line, printing stopped at the paper end, paper near its end, paper out)
+127.0.0.4|"coverOpen":true.*"ready":false|127.0.0.4:9100 cannot print (off-line, cover open)
+127.0.0.5|"answered":false|127.0.0.5:9100 took the connection but did not answer the status request DLE EOT 1 within 0.5 s: it does not answer status requests
+127.0.0.9|"reached":false|127.0.0.9:9100 not reached'
+"$cli" status --printer 127.0.0.2-127.0.0.5 --printer 127.0.0.9 --timeout 0.5 --json >"$work/fleet.json" 2>"$work/fleet.err"
+check "a fleet with a printer not reached: exit 1" test $? -eq 1
+"$cli" status --printer 127.0.0.0/29 --printer 127.0.0.9 --timeout 0.5 --at-once 3 >"$work/fleet.txt" 2>/dev/null
+"$cli" status --printer 127.0.0.2 --printer 127.0.0.3 --printer 127.0.0.9 --printer 127.0.0.4 --printer 127.0.0.5 \
+  --timeout 0.5 --csv >"$work/fleet.csv" 2>/dev/null
+row=0
+while IFS='|' read -r address json words; do
+  row=$((row + 1))
+  check "fleet, $address: its JSON row, in the order asked" \
+    grep -qE "^\{.*$json.*\}$" <(sed -n "${row}p" "$work/fleet.json" | grep -F "\"printer\":\"$address\"")
+  check "fleet, $address: its line in words" grep -qF "$words" "$work/fleet.txt"
+  check "fleet, $address: its CSV line" grep -q "^$address,9100," "$work/fleet.csv"
+done <<<"$fleet"
+check "a block is every address of it: 8 lines, and one more" test "$(wc -l <"$work/fleet.txt")" -eq 9
+check "CSV: a header, then one line per printer" test "$(wc -l <"$work/fleet.csv")" -eq 6
+check "CSV header names the status columns, after UTF-8's mark" \
+  grep -q $'^\xEF\xBB\xBFprinter,port,reached,answered,ready,drawerPinHigh,' "$work/fleet.csv"
+check "no progress on a pipe" test ! -s "$work/fleet.err"
+"$cli" status --printer 127.0.0.2 --printer 127.0.0.3 --timeout 0.5 >/dev/null
+check "answering, but one cannot print: exit 3" test $? -eq 3
+"$cli" status --printer 127.0.0.2 --printer 127.0.0.2/32 >/dev/null
+check "every printer ready: exit 0" test $? -eq 0
+"$cli" status --printer 127.0.0.2 --at-once 0 2>/dev/null
+check "--at-once 0: exit 2" test $? -eq 2
+"$cli" status --printer 127.0.0.2 --all 2>/dev/null
+check "--printer and --all together: exit 2" test $? -eq 2
+
+"$cli" status --all --interface 127.0.0.1 --wait 1 --timeout 0.5 --csv >"$work/all.csv" 2>/dev/null
+check "status --all: exit 1 with a printer silent on its print port" test $? -eq 1
+check "status --all: the inventory's columns, then the status's" \
+  grep -q $'^\xEF\xBB\xBFLocalIP,.*,MACAddress,.*,complete,reached,answered,ready,' "$work/all.csv"
+check "status --all: a line per printer found" test "$(wc -l <"$work/all.csv")" -eq 5
+check "status --all: the printer with its cover open" grep -q ",0026AB000003,.*,true,true,false,false,true,false,true," "$work/all.csv"
+"$cli" discover --interface 127.0.0.1 --wait 1 --status --timeout 0.5 --json >"$work/all.json" 2>/dev/null
+check "discover --status: the status exit code" test $? -eq 1
+check "discover --status --json: the status in each printer's object" \
+  test "$(grep -c '"reached":true' "$work/all.json")" -eq 4
+"$cli" discover --interface 127.0.0.1 --wait 1 --status >"$work/all.txt" 2>/dev/null
+check "discover --status in words" grep -q '127.0.0.3.*status: cannot print (off-line, printing stopped' "$work/all.txt"
+
+# Progress shows on a terminal only (the pipe above had none).
+if command -v script >/dev/null; then
+  script -qec "$cli status --printer 127.0.0.2-127.0.0.5 --timeout 0.5 >/dev/null" /dev/null >"$work/tty.out" 2>&1
+  check "progress on a terminal: printers asked of the total" grep -q 'printers asked' "$work/tty.out"
+fi
+
 [ "$failures" -eq 0 ]

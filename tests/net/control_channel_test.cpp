@@ -182,7 +182,8 @@ TEST_F(ControlChannelTest, ConfigurationMovesThePrinterAndItsRecord)
     settings.address = {127, 0, 0, 50};
     settings.subnetMask = {255, 0, 0, 0};
     settings.gateway = {127, 0, 0, 1};
-    channel.configure(0, {protocol::buildLocationSet("Comptoir"), protocol::buildTcpIpSet(settings)});
+    channel.configure(0, {{SettingGroup::Location, protocol::buildLocationSet("Comptoir")},
+                          {SettingGroup::TcpIp, protocol::buildTcpIpSet(settings)}});
     ASSERT_TRUE(spinUntil([&] { return registry.at(0).ConfigStep == 6; }));
 
     EXPECT_EQ(registry.at(0).IP, "127.0.0.50");

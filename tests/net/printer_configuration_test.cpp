@@ -10,7 +10,6 @@
 #include "support/printer_replies.h"
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
-#include "support/records_complete.h"
 #include "support/simulated_printers.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@ using namespace std::chrono_literals;
 using receiptnet::net::ConfigurationTiming;
 using receiptnet::net::PrinterConfiguration;
 using Outcome = receiptnet::net::PrinterConfiguration::Outcome;
-using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 
 namespace {
@@ -54,17 +52,18 @@ struct ConfigurationCase {
     std::uint64_t seed = 0;
 };
 
-class PrinterConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {
+class PrinterConfigurationTest : public receiptnet::testing::SimulatedPrintersTest,
+                                 public ::testing::WithParamInterface<ConfigurationCase> {
 protected:
     void SetUp() override
     {
         const ConfigurationCase& c = GetParam();
-        receiptnet::testing::startSimulatedPrinters(simulator, 1, [&](std::size_t, VirtualPrinter& p) {
+        startPrinters(1, [&](std::size_t, VirtualPrinter& p) {
             p.applyDelay = c.applyDelay;
             p.duplicatesAnswers = c.duplicatesAnswers;
         });
         channel.search(kLocal);
-        ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
+        ASSERT_TRUE(waitUntilComplete(registry, 1));
         // Read whole on a clean network; the exchange itself meets the loss.
         simulator.modify(registry.at(0).IP, [&](VirtualPrinter& p) {
             p.lossShare = c.loss;
@@ -72,16 +71,14 @@ protected:
         });
     }
 
-    std::vector<ByteString> changes(bool move)
+    protocol::ChangeList changes(bool move)
     {
-        PrinterSettings edited = registry.at(0);
-        edited.Location = "Comptoir";
+        protocol::SettingEdits edits{.location = "Comptoir"};
         if (move)
-            edited.IPAddress = kMovedTo;
-        return std::get<protocol::ChangeList>(protocol::buildChanges(registry.at(0), edited));
+            edits.address = kMovedTo;
+        return std::get<protocol::ConfigurationPlan>(protocol::planConfiguration(registry.at(0), edits)).changes;
     }
 
-    PrinterSimulator simulator;
     PrinterRegistry registry;
     net::ControlChannel channel{registry};
 };
@@ -159,7 +156,8 @@ struct SilenceCase {
     protocol::Awaited givenUp;
 };
 
-class PrinterGoneSilentTest : public ::testing::TestWithParam<SilenceCase> {};
+class PrinterGoneSilentTest : public receiptnet::testing::SimulatedPrintersTest,
+                              public ::testing::WithParamInterface<SilenceCase> {};
 
 // A printer that stops answering mid-exchange: the step it left unanswered
 // is sent again every resend interval, then given up and reported, within
@@ -167,12 +165,11 @@ class PrinterGoneSilentTest : public ::testing::TestWithParam<SilenceCase> {};
 TEST_P(PrinterGoneSilentTest, GivesUpTheStepLeftUnansweredWithinItsBound)
 {
     const SilenceCase& c = GetParam();
-    PrinterSimulator simulator;
     PrinterRegistry registry;
     net::ControlChannel channel{registry};
-    receiptnet::testing::startSimulatedPrinters(simulator, 1);
+    startPrinters(1);
     channel.search(kLocal);
-    ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return receiptnet::testing::recordsComplete(registry, 1); }));
+    ASSERT_TRUE(waitUntilComplete(registry, 1));
     const std::string address = registry.at(0).IP;
     simulator.modify(address, [&](VirtualPrinter& p) { p.condition.answersBeforeSilence = c.answersBeforeSilence; });
 
@@ -180,7 +177,8 @@ TEST_P(PrinterGoneSilentTest, GivesUpTheStepLeftUnansweredWithinItsBound)
     timing.resendAfter = 50ms;
     timing.sendsPerStep = 4;
     const std::size_t receivedBefore = simulator.received(address).size();
-    PrinterConfiguration configuration(channel, registry, 0, {protocol::buildLocationSet("x")}, timing);
+    PrinterConfiguration configuration(channel, registry, 0, {{SettingGroup::Location, protocol::buildLocationSet("x")}},
+                                       timing);
     ASSERT_TRUE(receiptnet::testing::spinUntil([&] { return configuration.outcome() != Outcome::Running; }, 10000));
     EXPECT_EQ(configuration.outcome(), Outcome::StepGivenUp);
     EXPECT_EQ(configuration.lastProgress().awaited, c.givenUp);

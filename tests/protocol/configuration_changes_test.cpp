@@ -40,6 +40,14 @@ constexpr ChangesRefused unreadable(RefusedField field)
 }
 constexpr ChangesRefused kUnknownMac{RefusedField::MACAddress, RefusalReason::UnknownMAC};
 
+std::vector<ByteString> datagramsOf(const ChangeList& changes)
+{
+    std::vector<ByteString> datagrams;
+    for (const SettingChange& change : changes)
+        datagrams.push_back(change.datagram);
+    return datagrams;
+}
+
 struct OkCase {
     const char* name;
     std::function<void(TPrinterInfo&)> record; // how the record differs from discoveredPrinter()
@@ -68,7 +76,7 @@ TEST_P(OkTest, BuildsTheChangedGroupsInOrderOrRefuses)
     }
     ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome))
         << "refused field " << static_cast<int>(std::get<ChangesRefused>(outcome).field);
-    EXPECT_EQ(std::get<ChangeList>(outcome), c.expected);
+    EXPECT_EQ(datagramsOf(std::get<ChangeList>(outcome)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +147,67 @@ INSTANTIATE_TEST_SUITE_P(
                [](PrinterSettings& e) { e.Location = "Comptoir"; }, {textSet(3, padded("Comptoir"))}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a person's edits make of the printer: the groups sent and the
+// address it is moved to, if any.
+struct PlanCase {
+    const char* name;
+    std::function<void(TPrinterInfo&)> record;
+    SettingEdits edits;
+    std::vector<SettingGroup> groups;
+    std::optional<std::string> newAddress;
+};
+
+class PlanConfigurationTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanConfigurationTest, SendsTheEditedGroupsAndMovesOnlyWithATcpIpSet)
+{
+    const PlanCase& c = GetParam();
+    TPrinterInfo printer = discoveredPrinter();
+    if (c.record)
+        c.record(printer);
+    const auto outcome = planConfiguration(printer, c.edits);
+    ASSERT_TRUE(std::holds_alternative<ConfigurationPlan>(outcome));
+    const ConfigurationPlan& plan = std::get<ConfigurationPlan>(outcome);
+    std::vector<SettingGroup> groups;
+    for (const SettingChange& change : plan.changes)
+        groups.push_back(change.group);
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(plan.newAddress, c.newAddress);
+}
+
+// Answers at .5 while its settings name .9, as after a move whose end was
+// never heard.
+void settingsNameAnotherAddress(TPrinterInfo& p)
+{
+    p.IP = "192.168.1.5";
+    p.IPAddress = "192.168.1.9";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanConfigurationTest,
+    ::testing::Values(
+        PlanCase{"NothingAsked", nullptr, {}, {}, std::nullopt},
+        PlanCase{"LocationAndAdministrator", nullptr, {.location = "Comptoir", .administrator = "Marie"},
+                 {SettingGroup::Location, SettingGroup::Administrator}, std::nullopt},
+        PlanCase{"NewAddress", nullptr, {.address = "10.0.0.7"}, {SettingGroup::TcpIp}, "10.0.0.7"},
+        PlanCase{"NewAddressDottedAsThePrinterHoldsIt", nullptr, {.address = "192.168.001.010"},
+                 {SettingGroup::TcpIp}, "192.168.1.8"},
+        PlanCase{"PingOffKeepsTheAddress", nullptr, {.ping = false}, {SettingGroup::TcpIp}, std::nullopt},
+        PlanCase{"DhcpOnIsNoMoveToTheTypedAddress", nullptr, {.dhcp = true, .address = "10.0.0.7"},
+                 {SettingGroup::TcpIp}, std::nullopt},
+        PlanCase{"LocationWhileTheSettingsNameAnotherAddressIsNoMove", settingsNameAnotherAddress,
+                 {.location = "Comptoir"}, {SettingGroup::Location}, std::nullopt},
+        PlanCase{"BackToTheAddressItAnswersAtIsNoMove", settingsNameAnotherAddress, {.address = "192.168.1.5"},
+                 {SettingGroup::TcpIp}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanConfiguration, RefusesWhatCannotBeSent)
+{
+    const auto outcome = planConfiguration(discoveredPrinter(), {.location = "Comptoir", .gateway = "routeur"});
+    ASSERT_TRUE(std::holds_alternative<ChangesRefused>(outcome));
+    EXPECT_EQ(std::get<ChangesRefused>(outcome), unreadable(RefusedField::Gateway));
+}
+
 struct FlagCase {
     const char* name;
     bool dhcp, apipa, ping;
@@ -161,7 +230,7 @@ TEST_P(FlagTest, ComposesTheValueAndWritesItLowByteFirst)
     edited.IPFlags = composeIpFlags(c.dhcp, c.apipa, c.ping);
     const auto outcome = buildChanges(printer, edited);
     ASSERT_TRUE(std::holds_alternative<ChangeList>(outcome));
-    EXPECT_EQ(std::get<ChangeList>(outcome),
+    EXPECT_EQ(datagramsOf(std::get<ChangeList>(outcome)),
               std::vector<ByteString>{tcpIpSet(c.composed & 0xFF, c.composed >> 8, kStoredAddresses)});
 }
 

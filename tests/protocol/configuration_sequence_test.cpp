@@ -36,14 +36,29 @@ ByteString modeSet(int first, int second)
 
 const ByteString kUnchanged = modeSet(-1, -1);
 
+// The changes as the exchange holds them, each with the group its command
+// byte names.
+std::vector<SettingChange> typed(const std::vector<ByteString>& datagrams)
+{
+    std::vector<SettingChange> changes;
+    for (const ByteString& datagram : datagrams) {
+        const char command = datagram.at(9);
+        const SettingGroup group = command == 0x03   ? SettingGroup::Location
+                                   : command == 0x04 ? SettingGroup::Administrator
+                                                     : SettingGroup::TcpIp;
+        changes.push_back({group, datagram});
+    }
+    return changes;
+}
+
 class ConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.FindOrAddPrinter(kOld, "192.168.1.10"); }
     TPrinterInfo& printer() { return registry.at(0); }
 
-    void start(std::vector<ByteString> changes)
+    void start(const std::vector<ByteString>& changes)
     {
-        const OutgoingDatagram query = startConfiguration(printer(), std::move(changes));
+        const OutgoingDatagram query = startConfiguration(printer(), typed(changes));
         EXPECT_EQ(query, (OutgoingDatagram{BuildQuery(cmdConfigMode), kOld}));
     }
 
@@ -80,7 +95,7 @@ TEST_F(ConfigurationTest, LocationAloneEndsInStepFiveAtTheSameAddress)
     exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
     EXPECT_EQ(awaited(), Awaited::ThirdModeSetReply);
     exchange(modeReply(kind::SetReply), {location});
-    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.awaited = Awaited::ChangeReply, .change = cmdLocation}));
+    EXPECT_EQ(configurationProgress(printer()), (ConfigurationProgress{.awaited = Awaited::ChangeReply, .change = SettingGroup::Location}));
     exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {modeSet(0x01, 0x64)});
     EXPECT_FALSE(printer().PendingChanges);
     EXPECT_EQ(printer().Location, "Caisse 2");
@@ -106,9 +121,9 @@ TEST_F(ConfigurationTest, ThreeChangesGoOneByOneAndAnAddressChangeMovesTheRecord
     exchange(modeReply(kind::SetReply), {modeSet(0xF0, 0x64)});
     exchange(modeReply(kind::SetReply), {location});
     exchange(textData(kind::SetReply, cmdLocation, "Caisse 2"), {administrator});
-    EXPECT_EQ(configurationProgress(printer()).change, cmdAdministrator);
+    EXPECT_EQ(configurationProgress(printer()).change, SettingGroup::Administrator);
     exchange(textData(kind::SetReply, cmdAdministrator, "Paul"), {tcpIp});
-    EXPECT_EQ(configurationProgress(printer()).change, cmdTcpIp);
+    EXPECT_EQ(configurationProgress(printer()).change, SettingGroup::TcpIp);
     exchange(tcpIpData(kind::SetReply, kNew), {modeSet(0x01, 0x64)});
     EXPECT_TRUE(printer().AddressChanged);
     EXPECT_EQ(printer().IP, kOld) << "the printer answers from its old address until the end";
@@ -219,7 +234,7 @@ TEST_F(ConfigurationTest, SecondSequenceOnAMovedRecordEndsInPlace)
 
     constexpr const char* kMoved = "192.168.1.51";
     const ByteString location = buildLocationSet("Caisse 3");
-    const OutgoingDatagram query = startConfiguration(printer(), {location});
+    const OutgoingDatagram query = startConfiguration(printer(), typed({location}));
     EXPECT_EQ(query.address, kMoved);
     EXPECT_EQ(configurationProgress(printer()), ConfigurationProgress{.awaited = Awaited::ModeDatagram});
     exchange(modeReply(kind::QueryReply), {modeSet(0xF0, 0x19)}, kMoved);
@@ -342,7 +357,7 @@ TEST(ConfigurationRoutingTest, RepliesReachTheExchangeThatAskedWhilePrintersTrad
     PrinterRegistry registry;
     registry.FindOrAddPrinter(kA, "192.168.1.10");
     registry.FindOrAddPrinter(kB, "192.168.1.10");
-    startConfiguration(registry.at(1), {buildLocationSet("B")});
+    startConfiguration(registry.at(1), typed({buildLocationSet("B")}));
     // A has finished its move to B's address, and lists first.
     registry.setPrinterAddress(0, kB);
     registry.at(0).ConfigStep = 6;

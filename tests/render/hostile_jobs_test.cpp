@@ -57,7 +57,7 @@ TEST_P(HostileJobsTest, NotesTheTroubleAndStaysBounded)
     for (const auto& note : receipt.notes)
         found |= note.text.find(c.note) != std::string::npos && note.offset == c.noteOffset;
     EXPECT_TRUE(found) << allNotes(receipt);
-    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_LE(receipt.picture.height(), defaultPrinterModel().maxRows());
     EXPECT_LE(receipt.notes.size(), 101u);
     EXPECT_EQ(inkCount(receipt.picture, {0, 0, 12, 24}) > 0, c.printsFirstLine);
 }
@@ -72,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"BarcodeWithoutItsNul", ByteString("A\n\x1Dk\x04" "AB"), "ends inside", 2, true},
         HostileCase{"UnknownEscCommand", ByteString("A\n\x1B\x99" "B\n"), "1B 99: unknown command", 2, true},
         HostileCase{"UnknownGsCommand", ByteString("A\n\x1D\x01\x02"), "1D 01: unknown command", 2, true},
-        HostileCase{"UnknownCutForm", ByteString("A\n\x1DV\x07"), "1D 56 07: unknown form", 2, true},
-        HostileCase{"UnknownBitImageMode", ByteString("A\n\x1B*\x05\x01\x00\x00", 8), "unknown form", 2, true},
+        HostileCase{"CutFormOutOfRange", ByteString("A\n\x1DV\x07"), "1D 56: cut with a parameter out of its range", 2,
+                    true},
+        HostileCase{"BitImageModeOutOfRange", ByteString("A\n\x1B*\x05\x01\x00\x00", 8),
+                    "1B 2A: bit image with a parameter out of its range", 2, true},
         HostileCase{"GsDWithoutABmpFile", ByteString("A\n\x1D" "D0C0  \x01\x31" "XX\x10\x00\x00\x00" "B\n", 19),
                     "1D 44 30: unknown form", 2, true},
         HostileCase{"GsDBmpLongerThanTheJob", ByteString("A\n\x1D" "D0C0  \x01\x31" "BM\xFF\xFF\xFF\xFF" "B\n"),
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "dots wide, the print area 512", 5, true},
         HostileCase{"MegabyteOfBarcodeData", ByteString("A\n\x1Dk\x04") + ByteString(1 << 20, 'A') + '\0',
                     "1048576 bytes of data cannot fit", 2, true},
-        HostileCase{"RasterModeUnknown", ByteString("A\n\x1Dv0\x09\x01\x00\x01\x00\xFF", 11), "raster mode unknown", 2, true},
+        HostileCase{"RasterModeOutOfRange", ByteString("A\n\x1Dv0\x09\x01\x00\x01\x00\xFF", 11),
+                    "1D 76 30: raster image with a parameter out of its range", 2, true},
         HostileCase{"CodeTableNotDrawn", ByteString("A\n\x1Bt\x14"), "code table 20 (Thai character code 42) is not drawn", 2, true},
         HostileCase{"NoSuchCodeTable", ByteString("A\n\x1Bt\x63"), "no code table 99", 2, true},
         HostileCase{"EndlessFeedsStopAtTwoMetres", ByteString("A\n\x1B\x33\xFF") + repeated("\x1B" "d\xFF", 10),
@@ -142,7 +145,7 @@ TEST(HostileJobsTest, EveryLengthOfACutShortJobEndsCleanly)
 TEST(HostileJobsTest, PositionsMovedBackDoNotPileUpWithoutBound)
 {
     const auto receipt = renderReceipt(repeated(std::string_view("\x1B$\x00\x00W", 5), 20000) + "\n");
-    EXPECT_LE(receipt.picture.height(), Paper::kMaxLength);
+    EXPECT_LE(receipt.picture.height(), defaultPrinterModel().maxRows());
     EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
 }
 

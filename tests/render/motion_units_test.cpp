@@ -19,6 +19,7 @@ struct MotionCase {
     ByteString job;
     double paperInches;   ///< paper fed, in inches
     double inkLeftInches; ///< where the leftmost ink is, in inches from the print area's left
+    std::string_view model = "tm-t88";
 };
 
 // A 24-dot column picture of one column, all black: a mark as tall as a line
@@ -34,11 +35,13 @@ class MotionUnitsTest : public ::testing::TestWithParam<MotionCase> {};
 TEST_P(MotionUnitsTest, FeedsAndPositionsInTheCurrentUnit)
 {
     const auto& c = GetParam();
-    const auto receipt = renderReceipt(c.job);
+    const PrinterModel* model = findPrinterModel(c.model);
+    ASSERT_TRUE(model) << c.model;
+    const auto receipt = renderReceipt(c.job, *model);
     EXPECT_TRUE(receipt.notes.empty()) << allNotes(receipt);
     const bool cuts = c.job.find("\x1DV") != ByteString::npos;
-    EXPECT_EQ(receipt.picture.height(), inchesToDots(c.paperInches) + (cuts ? kCutMarkRows : 0));
-    EXPECT_EQ(inkBounds(receipt.picture).left(), inchesToDots(c.inkLeftInches));
+    EXPECT_EQ(receipt.picture.height(), inchesToDots(c.paperInches, *model) + (cuts ? kCutMarkRows : 0));
+    EXPECT_EQ(inkBounds(receipt.picture).left(), inchesToDots(c.inkLeftInches, *model));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"GsPSetsTheUnitOfCharacterSpacing", "\x1DP\x5A\x00\x1B \x06 "_b + kBand, 1.0 / 6,
                    (12 + 12) / 180.0},
         // Three bands of 24 dots under ESC 3 36: 24 rows each, 72 in all.
-        MotionCase{"ColumnPictureBandsMeet", "\x1B\x33\x24"_b + kBand + kBand + kBand, 3 * 24.0 / 180, 0}),
+        MotionCase{"ColumnPictureBandsMeet", "\x1B\x33\x24"_b + kBand + kBand + kBand, 3 * 24.0 / 180, 0},
+        // The 203-dpi models: 1/406 inch down, 1/203 across, lines 30 dots apart.
+        MotionCase{"Esc3InFourHundredSixthsAt203Dpi", "\x1B\x33\x3C"_b + kBand + kBand, 2 * 60.0 / 406, 0, "tm-t20"},
+        MotionCase{"EscJInFourHundredSixthsAt203Dpi", kMark + "\x1BJ\xCC"_b, 204.0 / 406, 0, "tm-t20"},
+        MotionCase{"EscDollarInTwoHundredThirdsAt203Dpi", "\x1B$\x5A\x00"_b + kBand, 30.0 / 203, 90.0 / 203, "tm-t20"},
+        MotionCase{"GsPSetsTheVerticalUnitAt203Dpi", "\x1DP\x00\xCB\x1B\x33\x3C"_b + kBand + kBand, 2 * 60.0 / 203, 0,
+                   "tm-t20-58"},
+        MotionCase{"EscAtBringsThe58mmModelsUnitsBack", "\x1DP\x5A\x5A\x1B@\x1BJ\xB4"_b + kBand, 180.0 / 360 + 1.0 / 6, 0,
+                   "tm-t88-58"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,7 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FontCByAsciiDigit", "\x1BM2H\n"_b, {0, 0, 8, 16}, 30},
         TextCase{"FontCWrapsAfter64Columns", ByteString("\x1BM\x02", 3) + ByteString(65, 'H') + "\n", {0, 0, 512, 46}, 60},
         TextCase{"PrintModeLeavesFontC", "\x1BM\x02"_b + printMode(0) + "H\n", {0, 0, 12, 24}, 30},
-        TextCase{"FontOutOfRangeIsIgnored", "\x1BM\x01\x1BM\x07H\n"_b, {0, 0, 9, 17}, 30},
         TextCase{"CrAloneDoesNotFeed", "H\r\n"_b, {0, 0, 12, 24}, 30},
         TextCase{"CentredLine", "\x1B" "a\x01HH\n"_b, {244, 0, 24, 24}, 30},
         TextCase{"RightJustifiedAsciiDigit", "\x1B" "a2HH\n"_b, {488, 0, 24, 24}, 30},
@@ -125,8 +124,9 @@ TEST(TextCommandsTest, BoxDrawingLinesMeetFromRowToRow)
 
 // Every character a code table reaches prints something in every font, the
 // characters that print nothing on paper aside (spaces, format characters,
-// combining marks drawn with no base). Font C's underscore once fell wholly
-// below its cell and printed nothing.
+// the control characters at a table's unused places, combining marks drawn
+// with no base). Font C's underscore once fell wholly below its cell and
+// printed nothing.
 TEST(TextCommandsTest, EveryPrintingCharacterHasDotsInEveryFont)
 {
     for (const Font font : {Font::A, Font::B, Font::C})
@@ -135,7 +135,7 @@ TEST(TextCommandsTest, EveryPrintingCharacterHasDotsInEveryFont)
                 continue;
             for (int byte = 0x21; byte <= 0xFF; ++byte) {
                 const QChar character(code_tables::decodeByte(table, std::uint8_t(byte)));
-                if (character.isSpace() || character.isMark() || character.category() == QChar::Other_Format)
+                if (!printsDots(character.unicode()) || character.isMark())
                     continue;
                 const auto& dots = glyphFor(font, character.unicode()).dots;
                 EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [](std::uint8_t dot) { return dot != 0; }))

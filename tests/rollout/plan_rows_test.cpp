@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The plans of these tests are read whole; a refusal names its line and why.
 Plan readWhole(std::string_view text)
 {
-    auto read = readPlan(text);
+    auto read = readPlan(spreadsheetText(text));
     if (const auto* error = std::get_if<CsvError>(&read))
         ADD_FAILURE() << "refused at line " << error->line;
     return std::holds_alternative<Plan>(read) ? std::get<Plan>(std::move(read)) : Plan{};
@@ -110,7 +110,7 @@ TEST(ReadPlanTest, RefusesBadRowsByLineAndCellAndKeepsTheOthers)
         {3, Column::Mac, RowFault::NotMac},
         {4, Column::Address, RowFault::NotAddress, "10.0.0.300"},
         {5, Column::Dhcp, RowFault::NotOnOff, "maybe"},
-        {6, Column::Location, RowFault::NotWindows1252},
+        {6, Column::Location, RowFault::NotWindows1252, "日"},
         {7, Column::Mac, RowFault::NoMac},
         {8, std::nullopt, RowFault::TooManyCells},
         {9, Column::Mac, RowFault::SamePrinter, "", {10}},
@@ -126,16 +126,18 @@ TEST(ReadPlanTest, RefusesTextsLongerThanAPrinterKeeps)
     ASSERT_EQ(plan.refused.size(), 1u);
     EXPECT_EQ(plan.refused[0].column, Column::Administrator);
     EXPECT_EQ(plan.refused[0].reason, RowFault::TooLong);
+    EXPECT_EQ(plan.refused[0].length, protocol::kLongestPrinterText + 1);
 }
 
 TEST(ReadPlanTest, RefusesAFileWithoutHeaderOrMacOrNotCsv)
 {
     const auto refusal = [](std::string_view text) {
-        const auto read = readPlan(text);
+        const auto read = readPlan(spreadsheetText(text));
         return std::holds_alternative<CsvError>(read) ? std::optional(std::get<CsvError>(read)) : std::nullopt;
     };
     EXPECT_EQ(refusal("address,location\n10.0.0.1,x\n"), (CsvError{1, CsvFault::NoMacColumn}));
     EXPECT_EQ(refusal(""), (CsvError{1, CsvFault::NoHeader}));
+    EXPECT_EQ(refusal("\xEF\xBB\xBFmac,location\r\n\r\n"), (CsvError{1, CsvFault::NoRows}));
     EXPECT_EQ(refusal("\n\nmac,\"open\n"), (CsvError{3, CsvFault::QuoteNeverClosed}));
 }
 
@@ -173,6 +175,79 @@ INSTANTIATE_TEST_SUITE_P(
                       SpreadsheetCell{"Plain", "Caisse 3", "Caisse 3"}, SpreadsheetCell{"Empty", "", ""},
                       SpreadsheetCell{"FormulaLaterInTheText", "Caisse =1", "Caisse =1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace receiptnet::rollout
+
+namespace receiptnet::rollout {
+namespace {
+
+struct SavedPlan {
+    const char* name;
+    std::string bytes; // as the spreadsheet saved it
+    FileEncoding encoding;
+};
+
+class SavedPlanTest : public ::testing::TestWithParam<SavedPlan> {};
+
+// The same plan as spreadsheets save it: whatever the encoding and the
+// separator, the same rows, and the same cell refused by line and column.
+TEST_P(SavedPlanTest, ReadsTheSameRows)
+{
+    const SpreadsheetText text = spreadsheetText(GetParam().bytes);
+    EXPECT_EQ(text.encoding, GetParam().encoding);
+    auto read = readPlan(text);
+    ASSERT_TRUE(std::holds_alternative<Plan>(read)) << "refused at line " << std::get<CsvError>(read).line;
+    const Plan& plan = std::get<Plan>(read);
+    ASSERT_EQ(plan.rows.size(), 2u);
+    EXPECT_EQ(plan.rows[0].mac, "0026AB000001");
+    EXPECT_EQ(plan.rows[0].location, ByteString("Caisse \xE9t\xE9; 1, \"bas\"\nsortie"));
+    EXPECT_EQ(plan.rows[0].address, "10.0.0.1");
+    EXPECT_EQ(plan.rows[1].line, 4u);
+    EXPECT_EQ(plan.rows[1].administrator, ByteString("Zo\xEB"));
+    ASSERT_EQ(plan.refused.size(), 1u);
+    EXPECT_EQ(plan.refused[0].line, 5u);
+    EXPECT_EQ(plan.refused[0].column, Column::Address);
+}
+
+std::string withSeparator(char separator, bool windows1252)
+{
+    std::string text = "MAC,location,address,administrator\r\n"
+                       "0026AB000001,\"Caisse été; 1, \"\"bas\"\"\nsortie\",10.0.0.1,\r\n"
+                       "0026AB000002,,,Zoë\r\n"
+                       "0026AB000003,,10.0.0.300,\r\n";
+    // The separators outside the quoted cell only.
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (text[at] == ',' && text.compare(at, 2, ", ") != 0)
+            text[at] = separator;
+    if (windows1252)
+        for (const auto& [utf8, byte] : {std::pair{"é", "\xE9"}, std::pair{"ë", "\xEB"}})
+            for (std::size_t at = text.find(utf8); at != std::string::npos; at = text.find(utf8))
+                text.replace(at, 2, byte);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SavedPlanTest,
+    ::testing::Values(SavedPlan{"Utf8Comma", withSeparator(',', false), FileEncoding::Utf8},
+                      SavedPlan{"Utf8WithMarkComma", std::string(kUtf8ByteOrderMark) + withSeparator(',', false),
+                                FileEncoding::Utf8WithMark},
+                      SavedPlan{"Utf8WithMarkSemicolon", std::string(kUtf8ByteOrderMark) + withSeparator(';', false),
+                                FileEncoding::Utf8WithMark},
+                      SavedPlan{"Windows1252Semicolon", withSeparator(';', true), FileEncoding::Windows1252},
+                      SavedPlan{"Windows1252Comma", withSeparator(',', true), FileEncoding::Windows1252},
+                      SavedPlan{"Utf8Tab", withSeparator('\t', false), FileEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadPlanTest, StatesItsLimitInRowsOfData)
+{
+    std::string text = "mac\n";
+    for (std::size_t row = 0; row <= kMostPlanRows; ++row)
+        text += "x\n";
+    const auto read = readPlan(spreadsheetText(text));
+    ASSERT_TRUE(std::holds_alternative<CsvError>(read));
+    EXPECT_EQ(std::get<CsvError>(read), (CsvError{kMostPlanRows + 2, CsvFault::TooManyRows, kMostPlanRows}));
+}
 
 } // namespace
 } // namespace receiptnet::rollout

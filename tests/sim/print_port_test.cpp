@@ -2,6 +2,7 @@
 
 #include "sim/file_descriptor.h"
 #include "sim/ipv4_address.h"
+#include "sim/job_drawer.h"
 #include "sim/printer_simulator.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +157,59 @@ TEST(PrintPortStorageTest, AJobFolderThatCannotTakeFilesStopsTheStart)
     FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket"));
     EXPECT_NE(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort), 0)
         << "a print port opened";
+}
+
+// Jobs are drawn by a JobDrawer, apart from the print ports: a job slow to
+// draw holds up no other printer's. The first printer's drawing here waits
+// until the second printer has filed its job, which it could never see if
+// the drawing held up the print ports; ordering alone is asserted.
+TEST(PrintPortDrawingTest, AJobSlowToDrawHoldsUpNoOtherPrintersJob)
+{
+    const std::filesystem::path folder = makeJobFolder();
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool secondFiled = false;
+        std::vector<std::string> drawn;
+        bool firstSawSecondFiled = false;
+        JobDrawer drawer([&](const std::filesystem::path& jobFile) {
+            std::unique_lock lock(mutex);
+            if (jobFile.filename().string().starts_with(kFirst))
+                firstSawSecondFiled = changed.wait_for(lock, kPatience, [&] { return secondFiled; });
+            drawn.push_back(jobFile.filename().string());
+            changed.notify_all();
+        });
+        PrinterSimulator simulator(SimulatorOptions{
+            .jobFolder = folder, .jobFiled = [&](const std::filesystem::path& jobFile, JobEnd) {
+                if (jobFile.filename().string().starts_with(kSecond)) {
+                    std::lock_guard lock(mutex);
+                    secondFiled = true;
+                    changed.notify_all();
+                }
+                drawer.add(jobFile);
+            }});
+        simulator.addPrinter(PrinterSimulator::makePrinter(0));
+        simulator.addPrinter(PrinterSimulator::makePrinter(1));
+        simulator.start();
+
+        FileDescriptor slow = connectTo(kFirst);
+        writeAll(slow, binaryJob(1 << 20, 4));
+        finishJob(slow);
+        ASSERT_TRUE(simulator.waitForPrintJobs(kFirst, 1, kPatience));
+        FileDescriptor small = connectTo(kSecond);
+        writeAll(small, "\x1B@small\n");
+        finishJob(small);
+        ASSERT_TRUE(simulator.waitForPrintJobs(kSecond, 1, kPatience));
+
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 2 * kPatience, [&] { return drawn.size() == 2; }));
+        EXPECT_TRUE(firstSawSecondFiled);
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, (std::vector<std::string>{"127.0.0.2-0001.bin", "127.0.0.3-0001.bin"}));
+        lock.unlock();
+        simulator.stop();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // A printer that cannot accept for want of descriptors leaves the

@@ -22,11 +22,11 @@ inline constexpr int kPaperIndex = 0;
 inline constexpr int kInkIndex = 1;
 inline constexpr int kNoteIndex = 2;
 
-/// A length on paper in dots of the 180-dpi models, for tests that state
-/// what the printer's manual states: inches.
-inline constexpr int inchesToDots(double inches)
+/// A length on paper in dots of a model (the 180-dpi default), for tests
+/// that state what the printer's manual states: inches.
+inline int inchesToDots(double inches, const PrinterModel& model = defaultPrinterModel())
 {
-    return int(inches * Paper::kDotsPerInch + 0.5);
+    return int(inches * model.dotsPerInch + 0.5);
 }
 
 inline bool inked(const QImage& picture, int x, int y)

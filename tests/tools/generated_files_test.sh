@@ -6,14 +6,14 @@
 # make the same.
 #
 # The code tables come from Python's codecs: this needs python3 (CI has it).
-# The resident fonts' dots (make_resident_font_dots) are left out: they are
-# drawn from the fonts this machine has installed, so another machine with
-# other font versions draws other dots.
-#   generated_files_test.sh SOURCE_DIR MAKE_FORM_TEXTS MAKE_PICTURES
+# The resident fonts' dots are drawn from font files named in their
+# generator, which scripts/install-deps.sh installs from Debian's packages.
+#   generated_files_test.sh SOURCE_DIR MAKE_FORM_TEXTS MAKE_PICTURES MAKE_RESIDENT_FONT_DOTS
 set -uo pipefail
 source_dir=$(realpath "$1")
 make_form_texts=$2
 make_pictures=$3
+make_resident_font_dots=$4
 . "$(dirname "$0")/../support/checks.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -29,7 +29,7 @@ same_as_committed() {
   done
 }
 
-mkdir "$scratch/code_tables" "$scratch/form_texts" "$scratch/pictures"
+mkdir "$scratch/code_tables" "$scratch/form_texts" "$scratch/pictures" "$scratch/font_dots"
 
 check "python3 is installed (the code tables' generator needs it)" command -v python3
 python3 "$source_dir/tools/make_code_tables.py" "$scratch/code_tables/code_table_pages.cpp"
@@ -40,5 +40,8 @@ same_as_committed "$scratch/form_texts" "$source_dir/resources/form_texts"
 
 "$make_pictures" "$scratch/pictures" >/dev/null
 same_as_committed "$scratch/pictures" "$source_dir/resources"
+
+"$make_resident_font_dots" "$scratch/font_dots/resident_font_dots.cpp" 2>/dev/null
+same_as_committed "$scratch/font_dots" "$source_dir/src/render"
 
 [ "$failures" -eq 0 ]

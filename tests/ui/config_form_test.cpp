@@ -223,8 +223,8 @@ TEST_F(ConfigFormTest, OkBuildsWhatChangedAsTheRecordIsAtThatMoment)
     });
     EXPECT_EQ(result, mrOk);
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].substr(6, 4), ByteString("\0\0\0\x03", 4));
-    EXPECT_EQ(form.changes()[0].substr(14, 9), ByteString("Comptoir\0", 9));
+    EXPECT_EQ(form.changes()[0].datagram.substr(6, 4), ByteString("\0\0\0\x03", 4));
+    EXPECT_EQ(form.changes()[0].datagram.substr(14, 9), ByteString("Comptoir\0", 9));
 }
 
 TEST_F(ConfigFormTest, LocationEncodedAsTheWindowsCodePage)
@@ -234,7 +234,7 @@ TEST_F(ConfigFormTest, LocationEncodedAsTheWindowsCodePage)
         clickOk();
     });
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].substr(14, 7), ByteString("Caf\xE9 \x80\0", 7));
+    EXPECT_EQ(form.changes()[0].datagram.substr(14, 7), ByteString("Caf\xE9 \x80\0", 7));
 }
 
 // APIPA's enabled state is set when the dialog opens and nowhere else; its
@@ -250,7 +250,7 @@ TEST_F(ConfigFormTest, ApipaCheckedButDisabledCountsOnceDhcpIsOn)
         clickOk();
     });
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].substr(21, 2), ByteString("\x00\x14", 2));
+    EXPECT_EQ(form.changes()[0].datagram.substr(21, 2), ByteString("\x00\x14", 2));
 }
 
 TEST_F(ConfigFormTest, ApipaStaysEnabledButIgnoredOnceDhcpIsOff)
@@ -263,7 +263,7 @@ TEST_F(ConfigFormTest, ApipaStaysEnabledButIgnoredOnceDhcpIsOff)
         clickOk();
     });
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].substr(21, 2), ByteString("\x80\x00", 2));
+    EXPECT_EQ(form.changes()[0].datagram.substr(21, 2), ByteString("\x80\x00", 2));
 }
 
 // OK with nothing touched sends the flags the check marks make of the
@@ -288,8 +288,8 @@ TEST_P(ConfigFormUnchangedOkTest, SendsTheFlagsTheCheckMarksMake)
     }
     EXPECT_EQ(result, mrOk);
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].size(), 35u);
-    EXPECT_EQ(form.changes()[0].substr(21, 2), ByteString(c.sentFlags, 2));
+    EXPECT_EQ(form.changes()[0].datagram.size(), 35u);
+    EXPECT_EQ(form.changes()[0].datagram.substr(21, 2), ByteString(c.sentFlags, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,7 +310,7 @@ TEST_F(ConfigFormTest, EnterIsOk)
     });
     EXPECT_EQ(result, mrOk);
     ASSERT_EQ(form.changes().size(), 1u);
-    EXPECT_EQ(form.changes()[0].size(), 35u);
+    EXPECT_EQ(form.changes()[0].datagram.size(), 35u);
 }
 
 struct CancelCase {
@@ -327,7 +327,7 @@ TEST_P(ConfigFormCancelTest, EndsWithCancelAndKeepsTheLastChanges)
                   clickOk();
               }),
               mrOk);
-    const std::vector<ByteString> built = form.changes();
+    const std::vector<SettingChange> built = form.changes();
     EXPECT_EQ(run([&] {
                   edit(12)->setText("Ailleurs");
                   GetParam().cancel(form);

@@ -7,7 +7,6 @@
 
 #include "sim/printer_simulator.h"
 #include "support/event_loop.h"
-#include "support/records_complete.h"
 #include "support/simulated_printers.h"
 #include "ui/modal_box_watcher.h"
 
@@ -30,27 +29,26 @@ namespace {
 using receiptnet::sim::PrinterSimulator;
 using receiptnet::sim::VirtualPrinter;
 using receiptnet::testing::ModalBoxWatcher;
-using receiptnet::testing::recordsComplete;
 using receiptnet::testing::spinFor;
 using receiptnet::testing::spinUntil;
-using receiptnet::testing::startSimulatedPrinters;
 using receiptnet::protocol::configurationRunning;
 
 // Discovery asks each printer five things: the probe and four queries.
 constexpr std::size_t kDiscoveryDatagrams = 5;
 
-class ConfigurationStartTest : public ::testing::Test {
+class ConfigurationStartTest : public receiptnet::testing::SimulatedPrintersTest {
 protected:
     void SetUp() override { form->setConfigForm(dialog.get()); }
 
+    /// Starts the printers and searches for them from the window.
     void startPrinters(std::size_t count, const std::function<void(VirtualPrinter&)>& adjust = {})
     {
-        startSimulatedPrinters(simulator, count, [&](std::size_t, VirtualPrinter& printer) {
+        SimulatedPrintersTest::startPrinters(count, [&](std::size_t, VirtualPrinter& printer) {
             if (adjust)
                 adjust(printer);
         });
         button("Button1")->click();
-        ASSERT_TRUE(spinUntil([&] { return recordsComplete(form->printers(), count); }));
+        ASSERT_TRUE(waitUntilComplete(form->printers(), count));
     }
 
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QLatin1String(name)); }
@@ -81,10 +79,8 @@ protected:
         };
     }
 
-    std::string address(std::size_t index) { return PrinterSimulator::makePrinter(index).address; }
     TPrinterInfo& record(std::size_t row) { return form->printers().at(row); }
 
-    PrinterSimulator simulator;
     std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>(SearchScope::LoopbackOnly);
     std::unique_ptr<TConfigForm> dialog = std::make_unique<TConfigForm>(
         [this]() -> TPrinterInfo& { return form->SelectedPrinter(); }, form.get());

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace receiptnet::sim {
+
+/// Draws filed jobs on a thread of its own, one after another, so that a
+/// job that takes long to draw (megabytes of symbols) never holds up a print
+/// port: the print ports only hand it the file's name.
+class JobDrawer {
+public:
+    using Draw = std::function<void(const std::filesystem::path& jobFile)>;
+
+    explicit JobDrawer(Draw draw);
+    /// Finishes the job being drawn; the jobs still waiting are not drawn.
+    ~JobDrawer();
+    JobDrawer(const JobDrawer&) = delete;
+    JobDrawer& operator=(const JobDrawer&) = delete;
+
+    /// Queues a filed job for drawing; returns at once. Safe from any thread.
+    void add(std::filesystem::path jobFile);
+
+private:
+    void run();
+
+    Draw draw_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::filesystem::path> waiting_;
+    bool stopping_ = false;
+    std::thread thread_; // last: started once everything it reads is ready
+};
+
+} // namespace receiptnet::sim
