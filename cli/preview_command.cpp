@@ -22,7 +22,7 @@ QString modelList()
     QString list;
     for (const render::PrinterModel& model : render::printerModels())
         list += QString("\n  %1  %2").arg(QString::fromUtf8(model.name.data(), qsizetype(model.name.size())), -10)
-                    .arg(QString::fromUtf8(model.description.data(), qsizetype(model.description.size())));
+                    .arg(QString::fromStdString(render::modelSummary(model)));
     return list;
 }
 

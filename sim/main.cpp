@@ -111,7 +111,7 @@ std::string usage()
     std::string models;
     for (const auto& model : receiptnet::render::printerModels())
         models += "  " + std::string(model.name) + std::string(std::max<std::size_t>(12 - model.name.size(), 1), ' ') +
-                  std::string(model.description) + "\n";
+                  receiptnet::render::modelSummary(model) + "\n";
     std::string text(kUsage);
     const std::string_view marker = "@MODELS@";
     text.replace(text.find(marker), marker.size(), models);

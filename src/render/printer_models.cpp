@@ -27,4 +27,10 @@ std::string modelNames()
     return names;
 }
 
+std::string modelSummary(const PrinterModel& model)
+{
+    return std::to_string(model.paperWidthMm) + " mm paper, " + std::to_string(model.dotsPerInch) + " dpi, " +
+           std::to_string(model.printWidthDots) + " dots across (" + std::string(model.family) + ")";
+}
+
 } // namespace receiptnet::render

@@ -14,7 +14,7 @@ namespace receiptnet::render {
 struct PrinterModel {
     std::string_view name;        ///< as `preview --model` and the simulator take it
     std::string_view productName; ///< what a simulated printer of this model reports
-    std::string_view description; ///< for the lists in the help texts
+    std::string_view family;      ///< the printers it stands for, for the help texts
     int dotsPerInch;
     int paperWidthMm;
     int printWidthDots;
@@ -37,13 +37,13 @@ private:
 // in whole ones; the 203-dpi models likewise (1/406 and 1/203 inch). Both
 // space lines 30 dots apart at power-on: 1/6 inch at 180 dpi, 3.75 mm at 203.
 inline constexpr std::array kPrinterModels{
-    PrinterModel{"tm-t88", "TM-T88V", "80 mm paper, 180 dpi, 512 dots across (TM-T88 class)", 180, 80, 512, 180,
+    PrinterModel{"tm-t88", "TM-T88V", "TM-T88 class", 180, 80, 512, 180,
                  360, 30},
-    PrinterModel{"tm-t20", "TM-T20II", "80 mm paper, 203 dpi, 576 dots across (TM-T20, TM-T82, TM-m30 class)", 203,
+    PrinterModel{"tm-t20", "TM-T20II", "TM-T20, TM-T82, TM-m30 class", 203,
                  80, 576, 203, 406, 30},
-    PrinterModel{"tm-t88-58", "TM-T88V", "58 mm paper, 180 dpi, 360 dots across (TM-T88 class set for 58 mm)", 180,
+    PrinterModel{"tm-t88-58", "TM-T88V", "TM-T88 class set for 58 mm", 180,
                  58, 360, 180, 360, 30},
-    PrinterModel{"tm-t20-58", "TM-T20II", "58 mm paper, 203 dpi, 420 dots across (TM-T20 class set for 58 mm)", 203,
+    PrinterModel{"tm-t20-58", "TM-T20II", "TM-T20 class set for 58 mm", 203,
                  58, 420, 203, 406, 30},
 };
 
@@ -60,5 +60,8 @@ inline constexpr const PrinterModel& defaultPrinterModel()
 const PrinterModel* findPrinterModel(std::string_view name);
 /// The models' names, comma-separated, for usage errors.
 std::string modelNames();
+/// A model as the help texts list it: "80 mm paper, 180 dpi, 512 dots
+/// across (TM-T88 class)".
+std::string modelSummary(const PrinterModel& model);
 
 } // namespace receiptnet::render

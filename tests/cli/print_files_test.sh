@@ -126,4 +126,13 @@ jobs_before=$(ls "$work"/jobs/*.bin | wc -l)
 check "print --file needs no module" test $? -eq 0
 check "and the printer got the job" test "$(ls "$work"/jobs/*.bin | wc -l)" -eq $((jobs_before + 1))
 
+# A simulator of one of the preview's models reports its product name and
+# draws the jobs on that model's paper.
+start_sim 1 --jobs "$work/t20-jobs" --model tm-t20
+check "--model tm-t20 reports a TM-T20II" grep -q '^127.0.0.2  TM-T20II ' "$work/sim.out"
+"$cli" print --printer 127.0.0.2 --file "$work/receipt.bin" >/dev/null 2>&1
+for _ in $(seq 50); do [ -s "$work/t20-jobs/127.0.0.2-0001.png" ] && break; sleep 0.1; done
+check "and draws its jobs 576 dots across" \
+  bash -c "file -b '$work/t20-jobs/127.0.0.2-0001.png' | grep -q 'PNG image data, 576 x'"
+
 [ "$failures" -eq 0 ]

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <algorithm>
+
 namespace receiptnet::render {
 namespace {
 
@@ -59,6 +63,8 @@ TEST(PrinterModelsTest, TheDefaultIsTheTmT88AndUnknownNamesAreNone)
     for (const char* unknown : {"", "tm", "tm-t88 ", "tm-t8858"})
         EXPECT_EQ(findPrinterModel(unknown), nullptr) << unknown;
     EXPECT_EQ(modelNames(), "tm-t88, tm-t20, tm-t88-58, tm-t20-58");
+    EXPECT_EQ(modelSummary(*findPrinterModel("tm-t20-58")),
+              "58 mm paper, 203 dpi, 420 dots across (TM-T20 class set for 58 mm)");
 }
 
 } // namespace

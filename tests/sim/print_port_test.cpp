@@ -140,25 +140,6 @@ TEST(PrintPortMemoryTest, JobBeyondTheKeptBytesGoesWholeToItsFileOnly)
     std::filesystem::remove_all(folder);
 }
 
-// A job folder that cannot take files (another user's, a read-only file
-// system: /proc/self refuses new files even to root) stops the printers
-// before any port opens, rather than losing every job sent to them.
-TEST(PrintPortStorageTest, AJobFolderThatCannotTakeFilesStopsTheStart)
-{
-    PrinterSimulator simulator(SimulatorOptions{.jobFolder = "/proc/self"});
-    simulator.addPrinter(PrinterSimulator::makePrinter(0));
-    try {
-        simulator.start();
-        ADD_FAILURE() << "started";
-    } catch (const std::system_error& refused) {
-        EXPECT_NE(std::string(refused.what()).find("/proc/self cannot take jobs"), std::string::npos) << refused.what();
-    }
-    const sockaddr_in printPort = socketAddress(kFirst, kPrintPort);
-    FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket"));
-    EXPECT_NE(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort), 0)
-        << "a print port opened";
-}
-
 // Jobs are drawn by a JobDrawer, apart from the print ports: a job slow to
 // draw holds up no other printer's. The first printer's drawing here waits
 // until the second printer has filed its job, which it could never see if
@@ -210,6 +191,25 @@ TEST(PrintPortDrawingTest, AJobSlowToDrawHoldsUpNoOtherPrintersJob)
         simulator.stop();
     }
     std::filesystem::remove_all(folder);
+}
+
+// A job folder that cannot take files (another user's, a read-only file
+// system: /proc/self refuses new files even to root) stops the printers
+// before any port opens, rather than losing every job sent to them.
+TEST(PrintPortStorageTest, AJobFolderThatCannotTakeFilesStopsTheStart)
+{
+    PrinterSimulator simulator(SimulatorOptions{.jobFolder = "/proc/self"});
+    simulator.addPrinter(PrinterSimulator::makePrinter(0));
+    try {
+        simulator.start();
+        ADD_FAILURE() << "started";
+    } catch (const std::system_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("/proc/self cannot take jobs"), std::string::npos) << refused.what();
+    }
+    const sockaddr_in printPort = socketAddress(kFirst, kPrintPort);
+    FileDescriptor socket(orThrow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket"));
+    EXPECT_NE(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&printPort), sizeof printPort), 0)
+        << "a print port opened";
 }
 
 // A printer that cannot accept for want of descriptors leaves the
