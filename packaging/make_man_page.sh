@@ -20,17 +20,18 @@ to_roff() {
       return s
     }
     function flush() { if (tag != "") { print ".TP"; print ".B " esc(tag); print esc(text) } tag = ""; text = "" }
-    /^Usage: / { sub(/^Usage: /, ""); print ".PP"; print ".B " esc($0); next }
-    /^[A-Za-z ]+:$/ { flush(); list = 1; print ".PP"; print ".I " esc($0); next }
+    /^[Uu]sage: / { flush(); sub(/^[Uu]sage: /, ""); print ".PP"; print ".B " esc($0); print ".PP"; next }
+    /^[A-Za-z][A-Za-z ]*:$/ { flush(); list = 1; print ".PP"; print ".I " esc($0); next }
     /^$/ { flush(); list = 0; print ".PP"; next }
-    list && /^  [^ ]/ {
-      flush(); line = substr($0, 3); at = match(line, /  +/)
+    # An entry: in a list, or an option wherever it stands; its text starts
+    # after two spaces or more, and goes on in the lines indented further.
+    /^  ?[^ ]/ && (list || $1 ~ /^-/) {
+      flush(); line = $0; sub(/^ +/, "", line); at = match(line, /  +/)
       if (at) { tag = substr(line, 1, at - 1); text = substr(line, at + RLENGTH) } else { tag = line; text = "" }
       next
     }
-    list && /^   +/ { sub(/^ +/, ""); text = text " " $0; next }
-    list { flush(); next }
-    { print esc($0) }
+    tag != "" && /^    / { sub(/^ +/, ""); text = text " " $0; next }
+    { flush(); print esc($0) }
     END { flush() }
   '
 }

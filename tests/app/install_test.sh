@@ -26,17 +26,19 @@ grep -q "<launchable type=\"desktop-id\">${entry##*/}</launchable>" "$metainfo" 
   || { echo "the metainfo does not name ${entry##*/}" >&2; exit 1; }
 appstreamcli validate --no-net "$metainfo" >/dev/null || { appstreamcli validate --no-net "$metainfo" >&2; exit 1; }
 for program in receiptnet receiptnet-cli receiptnet-sim; do
-  if readelf -S "$prefix/bin/$program" | grep -q '\.debug_'; then
+  if grep -q '\.debug_' <<<"$(readelf -S "$prefix/bin/$program")"; then
     echo "$program is installed with its debug information (--strip)" >&2; exit 1
   fi
   [ -f "$prefix/share/man/man1/$program.1.gz" ] || { echo "no manual page for $program" >&2; exit 1; }
 done
 [ -f "$prefix/share/doc/receiptnet/README.md" ] || { echo "README not installed" >&2; exit 1; }
 
-# Each program starts and answers --help.
-QT_QPA_PLATFORM=offscreen "$prefix/bin/receiptnet" --help | grep -q -- '--demo'
-"$prefix/bin/receiptnet-cli" --help | grep -q discover
-"$prefix/bin/receiptnet-sim" --help | grep -q -- '--printers'
+# Each program starts and answers --help. Read whole first: grep -q ends
+# at the first match, and a program still writing then dies of SIGPIPE,
+# which pipefail takes for a failure.
+grep -q -- '--demo' <<<"$(QT_QPA_PLATFORM=offscreen "$prefix/bin/receiptnet" --help)"
+grep -q discover <<<"$("$prefix/bin/receiptnet-cli" --help)"
+grep -q -- '--printers' <<<"$("$prefix/bin/receiptnet-sim" --help)"
 # The command line finds its picture module where it was installed: the
 # picture is read (and found missing) before any printer is asked.
 if "$prefix/bin/receiptnet-cli" print --printer 127.0.0.1 --image "$prefix/missing.png" 2>"$prefix/err"; then
