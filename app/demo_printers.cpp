@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "demo_printers.h"
 
 #include "program/private_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet: the desktop program. Finds EPSON network receipt printers,
 // lists them, and sends them print tests. With --demo it also plays three
 // printers on loopback, for trying it out with no printer at hand.

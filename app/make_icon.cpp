@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws the program's icon, a receipt printer with a receipt coming out, at
 // every size a desktop asks for and as a scalable picture, from one table of
 // rectangles. The rectangles lie on a 16 x 16 grid and every size is a

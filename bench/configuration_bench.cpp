@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A full configuration with three changes (location, administrator and a
 // move to another address) against a simulated printer on loopback:
 //  - on the real windows, from the click on OK to the printer's row showing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A thousand simulated printers answer one probe on loopback at once: how
 // long until every record is complete, and how many printers were lost, with
 // the kernel's default receive buffer (what an ordinary user gets when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time to a complete list: the command line's discovery (repeated probes,
 // resent queries, done when complete and quiet) against a fleet that does
 // not pace its answers, beside a minimal C client on the same fleet; then the same with a tenth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Floods and what they cost, each in a process of its own so that its peak
 // memory is its own:
 //   endpoint   one-byte datagrams while the handler is blocked: the memory

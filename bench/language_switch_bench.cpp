@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time of one flag click on the real windows: the main window's resource and
 // the dialog's, read from the program's resources and applied, as the user
 // waits for it. The clicks alternate between the two flags, so every click

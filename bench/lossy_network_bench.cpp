@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the window and the command line fare on networks that lose datagrams
 // as Wi-Fi and busy switches do, at 0, 5, 10 and 20 % lost each way, every
 // run losing other datagrams (its own seeds):

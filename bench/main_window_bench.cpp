@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window's figures: time from process start to the window shown
 // and peak memory, over several runs of a fresh process each, against a
 // minimal Qt window (a list and ten buttons) started by the same program in

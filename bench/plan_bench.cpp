@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli configure --plan against a thousand simulated printers: the
 // whole command's time (search, checks, every exchange, every move seen at
 // its new address) and the most printers it configured at once, against its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Throughput of one 1 MiB print job from the sender to a simulated printer,
 // connect to the printer having had every byte, over loopback: to a silent
 // printer, and to one that talks back (status bytes on connect and after

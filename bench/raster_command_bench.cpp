@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How long the raster image command takes to build: once per window for the
 // built-in logo, and for a full-width receipt picture as an upper bound.
 

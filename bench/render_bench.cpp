@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How long the renderer takes, and how much memory it holds at its peak: a
 // typical receipt, a point-of-sale encoder's receipt with a QR code and a
 // PDF417, the largest QR code, a 1 MiB job, a typical receipt's PNG, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time to handle one accepted reply with a thousand printers already listed:
 // the work the UI thread does per datagram during a large discovery.
 

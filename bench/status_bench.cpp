@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli status --all against a thousand simulated printers, ten of
 // them silent on their print port (they take the connection and answer no
 // status request): the whole command's time (search, then every printer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli configure: reads one printer's settings, builds the changes
 // exactly as the configuration dialog's OK does from the options given, runs
 // the configuration exchange, and after a move checks that the printer

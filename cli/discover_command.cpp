@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli discover: a search that ends once the list is complete,
 // then the printers found, as lines or as JSON; or, watching, the changes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "exchange_words.h"
 
 namespace receiptnet::cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "file_job_options.h"
 #include "note_listing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "identity_page_lines.h"
 
 #include "protocol/ip_flags.h"

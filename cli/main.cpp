@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli: the printer tools for scripts and terminals, on the same
 // core and network layer as the window.
 

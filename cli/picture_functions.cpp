@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture module: pictures read into print jobs, with Qt Gui.
 
 #include "decoder_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli configure --plan: many printers' settings from one CSV,
 // matched by MAC address to the printers a search finds, checked before
 // anything is sent, then told row by row.

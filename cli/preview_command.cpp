@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli preview: a job file drawn as the receipt a printer of this
 // family would print, without a printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli print: one print job to one printer's raw print port, built
 // and sent exactly as the window's print buttons do.
 

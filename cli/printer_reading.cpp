@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "printer_reading.h"
 
 #include "refusal_words.h"

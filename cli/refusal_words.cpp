@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "refusal_words.h"
 
 #include "protocol/reply_effects.h"

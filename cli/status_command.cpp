@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-cli status: why printers do not print, from their own
 // real-time status answers on the raw print port; one printer told bit by
 // bit, many (a store's) one row each.

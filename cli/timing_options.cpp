@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "timing_options.h"
 
 #include "seconds_option.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a BMP file, and whatever picture comes out as a raster
 // command: a malformed file must be refused, never read past or blown up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a form text resource, applied over a window with the controls
 // the built-in resources name: the reader must fail cleanly or apply, never
 // crash, hang or read past the bytes.

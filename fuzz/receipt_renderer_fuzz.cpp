@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes as a print job: the renderer must end, within its bounds, on
 // whatever a network client sends a printer.
 

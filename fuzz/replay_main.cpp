@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a fuzz target's entry point once over each file given, or each file
 // in each folder given: the corpus, and the inputs that once failed, replayed
 // by every build's tests without a fuzzing engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Any bytes from any sender through the receive path: the receiving rules,
 // the registry, the discovery chain and the configuration exchange.
 //

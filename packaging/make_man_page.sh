@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Writes a program's manual page (roff) from the program's own --help, and
 # for a program with commands, from each command's --help, so that the page
 # holds no second copy of the options to drift from the program. Run by the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The demo on the command line, for a machine with no display: three
 # simulated printers on loopback, a search from loopback, one print job, and
 # the file the job landed in. Nothing leaves loopback: the search binds to

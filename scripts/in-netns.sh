@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a command inside a private network namespace holding nothing but its
 # own loopback, so whatever it sends (broadcasts included) never reaches a
 # real network. Every test that opens a socket runs through here.

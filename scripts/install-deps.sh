@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages, whatever the build, the tests and the
 # screenshots need and this machine lacks. Safe to run again: it does nothing
 # when every package is already there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and starts the desktop program as a demo:
 # three simulated printers on loopback that Search finds and every print
 # button prints to; their jobs go to the folder the program names at start.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, builds, and runs every test of the optimised
 # build. With --full, the same tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short bounded fuzzing run (what CI runs).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/condition_file.h"
 
 #include "text/ipv4_text.h"

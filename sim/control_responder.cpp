@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/control_responder.h"
 
 #include "protocol/datagram_builder.h"

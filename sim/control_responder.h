@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A printer's side of the control protocol, free of sockets: one datagram

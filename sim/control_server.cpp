@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/control_server.h"
 
 #include "sim/ipv4_address.h"

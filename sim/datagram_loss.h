@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Losing datagrams on purpose, as Wi-Fi and busy switches do, but the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/job_drawer.h"
 
 namespace receiptnet::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // receiptnet-sim: a handful of simulated TM network printers on loopback
 // addresses, for trying the tool without real printers. Run it inside a
 // private network namespace (scripts/in-netns.sh) together with the client.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "sim/settings_watch.h"
 
 #include "protocol/ip_flags.h"

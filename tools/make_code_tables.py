@@ -110,6 +110,7 @@ def identifier(codec):
 
 def main():
     lines = [
+        "// SPDX-License-Identifier: Apache-2.0",
         "// Written by tools/make_code_tables.py from Python's codecs; do not edit.",
         "// The upper halves (80..FF) of the code tables ESC t selects.",
         "",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the four built-in form text resources:
 //   make_form_texts OUTPUT_DIR
 // writes FR.bin and EN.bin (the main window) and CONFIG_FR.bin and

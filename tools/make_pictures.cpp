@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws the program's built-in pictures and writes them as BMP files:
 //   make_pictures OUTPUT_DIR
 // writes logo.bmp (the raster print job's picture, 180 x 38, 32 bits per

@@ -244,7 +244,8 @@ int main(int argc, char** argv)
     }
 
     std::ofstream out(argv[1], std::ios::binary);
-    out << "// Drawn by tools/make_resident_font_dots.cpp from DejaVu Sans Mono, DejaVu Sans, VL Gothic\n"
+    out << "// SPDX-License-Identifier: Apache-2.0\n"
+        << "// Drawn by tools/make_resident_font_dots.cpp from DejaVu Sans Mono, DejaVu Sans, VL Gothic\n"
         << "// and Scheherazade; do not edit.\n"
         << "// `cmake --build BUILD --target resident_font_dots` draws it again.\n\n"
         << "#include \"render/resident_font_dots.h\"\n\n"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Screenshots of the main window under Xvfb against simulated printers, in a
 # private network namespace: at start, after a search, the selection prompt,
 # an error box, the configuration dialog and a configuration that failed, in

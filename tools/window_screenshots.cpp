@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Takes screenshots of the main window on a real X server (Xvfb, through
 // tools/screenshots.sh) against simulated printers: at start, after a
 // search, the selection prompt, an error box, the configuration dialog filled

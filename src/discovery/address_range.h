@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Unicast probe targets: printers on subnets a broadcast never reaches are

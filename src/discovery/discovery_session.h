@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Discovery as the command line runs it, free of sockets and clocks: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "discovery/local_subnets.h"
 
 #include "text/ipv4_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // How lossy the network is, as a pass of discovery sees it: the share of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "discovery/record_fields.h"
 
 #include "registry/version_text.h"

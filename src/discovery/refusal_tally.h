@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Refusals heard in a pass of discovery (replies with a non-zero status),

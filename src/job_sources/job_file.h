@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Job files: the raw bytes a point-of-sale system would send to the print

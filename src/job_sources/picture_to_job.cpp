@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "job_sources/picture_to_job.h"
 
 #include "printing/halftone.h"

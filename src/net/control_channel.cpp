@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "net/control_channel.h"
 
 #include "net/socket_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "net/local_addresses.h"
 
 #include "text/ipv4_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "net/print_job_sender.h"
 
 #include "net/printer_liveness.h"

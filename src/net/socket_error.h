@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Socket failures as the user sees them: Windows-sockets error numbers (the

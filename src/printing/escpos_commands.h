@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Every ESC/POS byte sequence the print jobs are made of, named once. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Grey pictures turned into the on-or-off dots of a thermal head.

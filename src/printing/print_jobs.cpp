@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "printing/print_jobs.h"
 
 #include "printing/escpos_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The five print jobs, byte for byte. A job is exactly these bytes: nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The printers' real-time status: the four answers to DLE EOT n, what each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "program/program_arguments.h"
 
 #include "program/version.h"

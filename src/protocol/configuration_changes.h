@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // What OK of the configuration dialog makes of the edited settings: one set

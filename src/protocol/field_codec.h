@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The encodings of MAC addresses and texts inside control datagrams; IPv4

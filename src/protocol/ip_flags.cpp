@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "protocol/ip_flags.h"
 
 #include "protocol/datagram_format.h"

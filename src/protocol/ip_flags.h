@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The TCP/IP flag pair as the three check marks (DHCP, APIPA, PING) stand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A printer stores its location and administrator as Windows-1252 text in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "protocol/tcp_ip_data.h"
 
 #include <algorithm>

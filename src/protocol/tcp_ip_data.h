@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The TCP/IP Data (cmdTcpIp), read and written here alone: a printer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/barcode_symbols.h"
 
 #include <zint.h>

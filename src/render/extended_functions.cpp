@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/extended_functions.h"
 
 #include "printing/escpos_commands.h"

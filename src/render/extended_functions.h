@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The extended functions that put something on paper: GS ( k, the 2D

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/glyph_cache.h"
 
 #include "render/resident_font_dots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/printer_models.h"
 
 #include <QByteArrayView>

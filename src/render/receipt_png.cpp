@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/receipt_png.h"
 
 #include "job_sources/job_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/receipt_printer.h"
 
 #include "printing/escpos_commands.h"

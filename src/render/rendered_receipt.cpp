@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/rendered_receipt.h"
 
 #include "render/receipt_renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A drawn receipt as a QImage, for the tests, the benchmarks and anything

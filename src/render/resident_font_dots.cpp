@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawn by tools/make_resident_font_dots.cpp from DejaVu Sans Mono, DejaVu Sans, VL Gothic
 // and Scheherazade; do not edit.
 // `cmake --build BUILD --target resident_font_dots` draws it again.

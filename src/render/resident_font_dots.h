@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The resident fonts' dots, drawn once by tools/make_resident_font_dots.cpp and

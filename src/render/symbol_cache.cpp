@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "render/symbol_cache.h"
 
 namespace receiptnet::render {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The 2D symbols of one receipt, encoded once each. A job can print the

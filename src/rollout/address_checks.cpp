@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rollout/address_checks.h"
 
 #include "protocol/ip_flags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rollout/csv_records.h"
 
 namespace receiptnet::rollout {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // CSV as RFC 4180 has it (and spreadsheets write it): fields separated by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A roll-out plan as people write it in a spreadsheet: one row per printer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A CSV file as spreadsheets save it, made into UTF-8 text and its

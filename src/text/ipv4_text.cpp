@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "text/ipv4_text.h"
 
 #include <arpa/inet.h>

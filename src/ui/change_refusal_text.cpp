@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/change_refusal_text.h"
 
 #include "ui/language_switch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/cut_text_tooltip_delegate.h"
 
 #include <QAbstractItemView>

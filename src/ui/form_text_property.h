@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The properties a form text resource can set on Qt widgets: "Caption" of a

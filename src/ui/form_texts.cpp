@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/form_texts.h"
 
 #include "ui/form_text_error.h"

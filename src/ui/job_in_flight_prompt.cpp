@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/job_in_flight_prompt.h"
 
 #include "net/print_job_sender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/job_in_flight_text.h"
 
 #include "ui/language_switch.h"

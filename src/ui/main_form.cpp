@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/main_form.h"
 
 #include "ui_main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/maker_links.h"
 
 // RECEIPTNET_VERSION comes from the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/refusal_notice.h"
 
 #include "net/control_channel.h"

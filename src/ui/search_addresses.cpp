@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/search_addresses.h"
 
 #include "net/local_addresses.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/virtual_list_model.h"
 
 namespace receiptnet::ui {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The demo sends nothing beyond loopback, even on a machine with a real
 # interface and a default route: run inside a private network namespace
 # (scripts/in-netns.sh) with a veth link standing for the real interface,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The demo a newcomer starts with no printer: the window against the
 // program's own simulated printers, searching from loopback, every print
 // button landing a job file in the demo's folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a temporary prefix, as a user or a package would,
 # and checks what a desktop finds there: a valid desktop entry naming an
 # installed program and icon, valid AppStream metainfo, stripped programs

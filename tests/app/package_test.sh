@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package as Debian's reviewers and a desktop get it: it depends
 # on what the programs load, carries the licence, the changelog, a manual
 # page for each program (listing every option its --help lists) and icons at

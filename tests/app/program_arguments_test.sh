@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # What a new user types first, with no display and no runtime folder (as
 # root on a console): every program answers --help and --version, refuses
 # what it does not take with exit code 2 and a message naming it, and says

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Every shell block of the README, taken from the README itself, runs as
 # written under /bin/sh and under bash from the source folder, ends with exit
 # code 0 and leaves no process of its own behind. Runs inside a private

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The README's layout table against the tree: every folder at the top of the
 # sources and under src/ has its row, and every row names a folder that is
 # there. A folder added or moved without its row fails here.

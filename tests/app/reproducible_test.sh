@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Two builds of the same sources from two folders of different names and
 # depths give the same installed programs, byte for byte: nothing of where
 # the sources or the build lay stays in them. Builds the three programs and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # receiptnet-cli as a script uses it, against simulated printers.
 # Runs inside a private network namespace (ctest starts it through
 # scripts/in-netns.sh).   usage: cli_test.sh CLI SIM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # receiptnet-cli discover as an inventory: --csv for a spreadsheet, and the
 # mark on printers outside the subnet of the interface they answered on;
 # configure's checks of a new address against the same subnets and printers.

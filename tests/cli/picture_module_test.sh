@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The command line loads its picture module only from its own folder as the
 # kernel tells it (/proc/self/exe), or from the folder the installation puts
 # it in: never through PATH, the current folder or a relative argv[0], which

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # receiptnet-cli configure --plan against fifty simulated printers: a dry
 # run, then the plan itself, each row's outcome checked and every change
 # held against the simulator's settings log. Runs inside a private network

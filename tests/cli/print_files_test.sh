@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # receiptnet-cli preview, and print --file, --image and --preview, against
 # simulated printers, which draw each job they file. Runs inside a private network namespace (ctest starts
 # it through scripts/in-netns.sh).   usage: print_files_test.sh CLI SIM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # receiptnet-cli status against simulated printers in every state, with and
 # without printers that talk back. Runs inside a private network namespace
 # (ctest starts it through scripts/in-netns.sh).   usage: status_test.sh CLI SIM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "discovery/address_range.h"
 #include "text/ipv4_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The discovery session against printers wired to it in memory, on a clock
 // the test drives, so that times can be checked to the millisecond.
 

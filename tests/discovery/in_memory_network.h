@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Simulated printers wired to a discovery session in memory, on a clock the

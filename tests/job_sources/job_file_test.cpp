@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Job files read whole, whatever their size or kind, up to the limit.
 
 #include "job_sources/job_file.h"

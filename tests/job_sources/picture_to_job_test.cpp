@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A picture printed as a job and rendered back: the paper shows the picture,
 // within what dithering can keep.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Discovery passes over real UDP on loopback, against simulated printers
 // that lose datagrams, ignore broadcasts, move or fall silent on demand.
 

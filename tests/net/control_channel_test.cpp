@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control channel over real UDP on loopback, against simulated printers:
 // searches, refusals, and a configuration that moves a printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A follow-up query that cannot leave (no route to the printer that asked
 // for it) stops that printer's chain and nothing else: reception and every
 // other chain go on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sender against simulated printers over real TCP, inside the private
 // network namespace the test runs in.
 

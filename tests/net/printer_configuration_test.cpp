@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One printer configured over real UDP on loopback, against a simulated
 // printer that behaves as real ones do: slow to answer after a move, answers
 // that come twice, strangers sending from the printer's address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status enquiry against scripted peers over real TCP, inside the
 // private network namespace the test runs in: what a peer sends besides
 // the answers, and when, must not pass for an answer.

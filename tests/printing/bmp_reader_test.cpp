@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "printing/bmp_reader.h"
 
 #include "printing/bmp_format.h"

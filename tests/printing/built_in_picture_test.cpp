@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The committed logo is what the raster print job sends; these checks hold
 // it to the size and form the printers and the window expect.
 

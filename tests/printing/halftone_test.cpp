@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Grey pictures to dots, and dots to banded raster commands.
 
 #include "printing/halftone.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "printing/identity_page.h"
 
 #include "support/bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "printing/realtime_status.h"
 
 #include "support/bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A folder of the user's own: what another user may have laid in its place
 // beforehand is refused, never used.
 

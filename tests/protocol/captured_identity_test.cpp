@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One identity reply written out byte for byte, as a capture of a printer's
 // answer to the probe shows it, and not through the offset constants: the
 // other tests lay their replies out with the same constants the reply

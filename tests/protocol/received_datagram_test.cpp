@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "protocol/received_datagram.h"
 
 #include "support/captured_datagrams.h"

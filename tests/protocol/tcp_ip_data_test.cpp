@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The TCP/IP Data both ways, against Data bytes written out as a capture
 // shows them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "registry/printer_registry.h"
 #include "registry/version_text.h"
 

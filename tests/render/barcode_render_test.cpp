@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every symbology the renderer draws, read back by an independent decoder.
 
 #include "support/paper_checks.h"

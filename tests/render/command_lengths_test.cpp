@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every command of the command set read past by its exact length: a command
 // skipped one byte short or long would print its last parameter as a
 // character or swallow the "H" after it. Those not drawn are noted by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Jobs cut short, unknown commands and hostile parameters: the renderer
 // notes them, draws what it can, and always ends with a bounded picture.
 

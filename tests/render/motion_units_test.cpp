@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds and positions in the printer's motion units: 1/360 inch down and
 // 1/180 inch across on the 180-dpi models until GS P sets others, and ESC @
 // brings those back. Column pictures sent in 24-dot bands under ESC 3 36

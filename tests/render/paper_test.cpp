@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paper handed over as a picture and as a PNG file, across the edges of
 // its blocks of rows.
 

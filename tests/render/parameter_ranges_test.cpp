@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A parameter outside the range the command reference defines: the printer
 // ignores the command, keeps what was set before, and reads on after the
 // parameter, so that the parameters after a bad one print as ordinary data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's own five jobs, rendered: what each must look like on paper.
 
 #include "support/paper_checks.h"

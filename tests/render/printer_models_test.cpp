@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The models a preview stands for: each draws on its own print width at its
 // own resolution, so that a line of font A holds as many characters as the
 // printer prints, and a name is found whatever its case.

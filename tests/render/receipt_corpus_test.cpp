@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Receipts as the point-of-sale encoders on npm write them (the corpus
 // folder; make_receipts.sh there rewrites them), previewed whole: every
 // price with its euro sign, every barcode and QR code the printer prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code table 1 prints its half-width katakana in fonts A, B and C, each its
 // own: drawn from a font that lacked them, all 63 were the same empty box.
 

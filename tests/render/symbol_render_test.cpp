@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // 2D symbols and code tables on paper: QR codes read back by zbarimg,
 // PDF417 held against zint's own rows, characters of the selected table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text, its print modes and pictures: where a command puts the ink, as a table.
 
 #include "support/bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rollout/plan_matching.h"
 
 #include "support/discovered_printer.h"

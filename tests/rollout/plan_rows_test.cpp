@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rollout/csv_records.h"
 #include "rollout/plan_rows.h"
 #include "protocol/printer_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control port over real sockets, from a plain UDP client on 127.0.0.1.
 // Absence of an answer is shown without waiting: the simulator answers in
 // the order datagrams arrive, so once a later witness query is answered, any

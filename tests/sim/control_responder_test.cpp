@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A printer's answers, byte for byte, without sockets.
 
 #include "sim/control_responder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The raw print ports over real TCP connections from 127.0.0.1.
 
 #include "sim/file_descriptor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where simulated printers live, and which senders they hear.
 
 #include "sim/ipv4_address.h"

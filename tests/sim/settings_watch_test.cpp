@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the simulator tells about its printers' configuration.
 
 #include "sim/printer_simulator.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the test scripts: check DESCRIPTION COMMAND... runs the command,
 # prints "ok" or "FAIL" with the description and counts the failures in
 # $failures, which the script ends on.

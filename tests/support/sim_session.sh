@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the scripts that run receiptnet-cli against receiptnet-sim (the
 # script tests and scripts/cli-demo.sh). A script test starts with
 # begin_sim_test; any other caller sets sim and work (a scratch folder)

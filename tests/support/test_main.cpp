@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // main() of every test program that needs Qt or sockets, built once per kind
 // of program (see receiptnet_add_test): the application object the code
 // under test needs, and for programs that open sockets the check that

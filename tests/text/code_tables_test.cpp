@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every code table the renderer draws, held byte by byte against the C
 // library's own tables.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Addresses as text: every text read both ways, the strict reading that the
 // command line and the sockets use and the C library's that the dialog uses,
 // and the forms the layers keep them in.

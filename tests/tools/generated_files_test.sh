@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Every generated file committed with its generator, made again into a
 # scratch folder and compared with the committed one byte for byte, so that
 # a generator changed without its output committed (or an output edited by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration dialog on the offscreen platform: its layout, what it
 // shows, and what OK, Cancel and a refusal make of the edits.
 

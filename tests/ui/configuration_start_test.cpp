@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start against simulated printers over loopback, inside the private network
 // namespace: the main window's configure button, the dialog, and the
 // exchange carried to the printer until the list shows the outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Documentation link's file, wherever the program runs from.
 
 #include "ui/documentation_file.h"

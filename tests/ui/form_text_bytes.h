@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Form text resources written out by hand for the tests, piece by piece, so

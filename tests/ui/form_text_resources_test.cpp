@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four built-in resources, byte for byte: each is written out here from
 // its table, each value with the type the table gives it, and compared with
 // what the program carries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Applying form text resources to a small window made for the purpose: which
 // component each entry reaches, what each property sets, and every way a
 // resource can fail, with the message the user would see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The language chosen with the flags, kept from one start to the next in the
 // desktop's settings place, and nothing kept that the flags do not offer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The flags on the real windows: what each language shows, what no switch
 // may touch, and the selection prompt that follows the language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window's layout as designed: one row per control, checked against
 // the window built from its .ui file. The language resources find controls
 // by these names, so a renamed or misplaced control is a fault here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window against simulated printers over loopback, inside the
 // private network namespace: search, the list, the print buttons, the
 // prompts and error boxes, and closing while the network is busy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The full-stop rule and the application error box as the user sees it.
 
 #include "ui/error_guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Message boxes wait for the user: in a test nobody would ever close them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The order of the interface list: a search from loopback finds nothing on a
 // real network, so loopback comes last.
 

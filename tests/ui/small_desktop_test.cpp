@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The windows on a desktop unlike the one they were laid out for: a
 // 1024 x 768 screen, and no Liberation fonts, so that Arial falls back to
 // another font (DejaVu Sans, which draws wider, where there is one). CTest runs this program with such a screen

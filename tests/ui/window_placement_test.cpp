@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the main window opens on screens of every size.
 
 #include "ui/window_placement.h"

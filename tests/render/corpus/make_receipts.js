@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the receipts of the preview's corpus: the same sale, encoded by the
 // receipt encoders that point-of-sale software on npm uses, as the bytes
 // they would send to the printer, and for five of them an options receipt

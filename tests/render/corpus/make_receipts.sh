@@ -1,4 +1,5 @@
 #!/usr/bin/env sh
+# SPDX-License-Identifier: Apache-2.0
 # Rewrites the corpus's receipts with the receipt encoders of point-of-sale
 # software from npm, installed in a scratch folder that is removed again:
 # the tests read the committed .bin files and need neither npm nor node.
