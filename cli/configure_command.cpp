@@ -8,6 +8,7 @@
 #include "address_words.h"
 #include "command_line.h"
 #include "exchange_words.h"
+#include "printer_reading.h"
 #include "json_lines.h"
 #include "refusal_words.h"
 #include "timing_options.h"
@@ -206,30 +207,6 @@ struct Session {
     bool receptionEnded = false;
 };
 
-// The printer is read as discover reads it: probed by unicast alone, its
-// chain asked again for what the network loses, until it is read whole or
-// the reading's bound passes.
-discovery::DiscoveryPlan readingPlan(const ConfigureRequest& request)
-{
-    discovery::DiscoveryPlan reading;
-    reading.broadcast = false;
-    reading.targets = {std::get<discovery::AddressRange>(discovery::parseAddressRange(request.printer))};
-    // A step's bound, and at least a second: enough for a printer that
-    // loses a fifth of its datagrams each way to be read whole.
-    reading.bound = std::max<std::chrono::milliseconds>(request.timing.stepBound(), std::chrono::seconds(1));
-    return reading;
-}
-
-/// Runs the search that reads the printer's settings, to its end.
-void readSettings(Session& session, const std::string& local)
-{
-    QEventLoop loop;
-    QObject::connect(&session.channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
-    QObject::connect(&session.channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
-    session.channel.search(local);
-    loop.exec();
-}
-
 /// Where it moves: warned of an address outside the subnet; refused, unless
 /// forced, one where a printer already answers. Returns whether refused.
 bool moveRefused(Session& session, const TPrinterInfo& record, const std::optional<std::string>& target, bool force)
@@ -367,10 +344,13 @@ int configure(const ConfigureRequest& request)
 {
     Report report;
     report.printer = report.address = request.printer;
-    const discovery::DiscoveryPlan reading = readingPlan(request);
+    // A step's bound, and at least a second: enough for a printer that
+    // loses a fifth of its datagrams each way to be read whole.
+    const discovery::DiscoveryPlan reading = unicastReading(
+        request.printer, std::max<std::chrono::milliseconds>(request.timing.stepBound(), std::chrono::seconds(1)));
     Session session(reading);
 
-    readSettings(session, request.local);
+    runReading(session.channel, request.local);
     if (session.receptionEnded)
         return 1;
     const std::optional<std::size_t> found = session.registry.rowAt(request.printer);

@@ -14,23 +14,35 @@
 
 namespace receiptnet::cli {
 
-std::optional<TPrinterInfo> readPrinter(const std::string& address, const std::string& local,
-                                        std::chrono::milliseconds bound)
+discovery::DiscoveryPlan unicastReading(const std::string& address, std::chrono::milliseconds bound)
 {
-    const auto range = discovery::parseAddressRange(address);
-    if (!std::holds_alternative<discovery::AddressRange>(range))
-        return std::nullopt;
     discovery::DiscoveryPlan reading;
     reading.broadcast = false;
-    reading.targets = {std::get<discovery::AddressRange>(range)};
+    const auto range = discovery::parseAddressRange(address);
+    if (const auto* target = std::get_if<discovery::AddressRange>(&range))
+        reading.targets = {*target};
     reading.bound = bound;
-    PrinterRegistry registry;
-    net::ControlChannel channel(registry, reading);
+    return reading;
+}
+
+void runReading(net::ControlChannel& channel, const std::string& local)
+{
     QEventLoop loop;
     QObject::connect(&channel, &net::ControlChannel::passFinished, &loop, &QEventLoop::quit);
     QObject::connect(&channel.endpoint(), &net::UdpEndpoint::receptionEnded, &loop, &QEventLoop::quit);
     channel.search(local);
     loop.exec();
+}
+
+std::optional<TPrinterInfo> readPrinter(const std::string& address, const std::string& local,
+                                        std::chrono::milliseconds bound)
+{
+    const discovery::DiscoveryPlan reading = unicastReading(address, bound);
+    if (reading.targets.empty())
+        return std::nullopt;
+    PrinterRegistry registry;
+    net::ControlChannel channel(registry, reading);
+    runReading(channel, local);
     channel.endpoint().close();
     printRefusals(channel.takeRefusals());
     const auto row = registry.rowAt(address);
