@@ -18,7 +18,10 @@ std::vector<printing::IdentityLine> identityLines(const TPrinterInfo& p)
         {"Gateway", p.Gateway},
         {"Location", p.Location},
         {"Administrator", p.Administrator},
-        {"DHCP", onOff(marks.dhcp) + "  APIPA " + onOff(marks.apipa) + "  ping " + onOff(marks.ping)},
+        // Named as the configuration dialog's check marks name them.
+        {"DHCP", onOff(marks.dhcp)},
+        {"APIPA", onOff(marks.apipa)},
+        {"PING", onOff(marks.ping)},
     };
 }
 

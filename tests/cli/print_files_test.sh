@@ -85,7 +85,9 @@ Mask: 255.0.0.0
 Gateway: 127.0.0.1
 Administrator: admin
 LINES
-check "and the flags as check marks" grep -qaE $'^DHCP: o[nf]* +APIPA o[nf]* +ping o[nf]*\r$' "$identity_job"
+for mark in DHCP APIPA PING; do
+  check "and the $mark check mark" grep -qaE "^$mark: o(n|ff)"$'\r$' "$identity_job"
+done
 check "the location in Windows-1252" grep -qa $'^Location: Caisse 3 \xe9t\xe9\r$' "$identity_job"
 check "when it was asked" grep -qaE $'^Asked [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}\r$' "$identity_job"
 check "fed past the cutter and cut" bash -c "tail -c 8 '$(last_job)' | od -An -tx1 | grep -q '1b 64 04 1b 61 00 1b 69'"
