@@ -23,6 +23,8 @@ void JobDrawer::add(std::filesystem::path jobFile)
 {
     {
         std::lock_guard lock(mutex_);
+        if (waiting_.size() >= kMostWaiting)
+            return;
         waiting_.push_back(std::move(jobFile));
     }
     wake_.notify_one();

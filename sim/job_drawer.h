@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,11 @@ public:
     ~JobDrawer();
     JobDrawer(const JobDrawer&) = delete;
     JobDrawer& operator=(const JobDrawer&) = delete;
+
+    /// The most jobs waiting to be drawn: clients may file jobs faster than
+    /// they can be drawn, and each waiting job is held here. A job filed
+    /// while this many wait is kept as a file but not drawn.
+    static constexpr std::size_t kMostWaiting = 1024;
 
     /// Queues a filed job for drawing; returns at once. Safe from any thread.
     void add(std::filesystem::path jobFile);

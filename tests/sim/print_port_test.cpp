@@ -194,6 +194,42 @@ TEST(PrintPortDrawingTest, AJobSlowToDrawHoldsUpNoOtherPrintersJob)
     std::filesystem::remove_all(folder);
 }
 
+// Clients may file jobs faster than they are drawn: past the bound on jobs
+// waiting, a job is left undrawn rather than held.
+TEST(PrintPortDrawingTest, JobsBeyondTheWaitingBoundAreNotDrawn)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool drawing = false;
+    bool released = false;
+    std::size_t drawn = 0;
+    {
+        JobDrawer drawer([&](const std::filesystem::path&) {
+            std::unique_lock lock(mutex);
+            drawing = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+            ++drawn;
+            changed.notify_all();
+        });
+        drawer.add("first.bin");
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, kPatience, [&] { return drawing; }));
+        }
+        for (std::size_t i = 0; i <= JobDrawer::kMostWaiting; ++i)
+            drawer.add("job-" + std::to_string(i) + ".bin");
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, kPatience, [&] { return drawn == JobDrawer::kMostWaiting + 1; }));
+    }
+    EXPECT_EQ(drawn, JobDrawer::kMostWaiting + 1) << "the job past the bound was drawn";
+}
+
 // A job folder that cannot take files (another user's, a read-only file
 // system: /proc/self refuses new files even to root) stops the printers
 // before any port opens, rather than losing every job sent to them.
